@@ -1,0 +1,33 @@
+#pragma once
+// Bitmap contexts: drawing into a caller's buffer in the library's pixel format
+// (8 bits per component, premultiplied, memory order A, R, G, B, top row first).
+// The context never frees that buffer; its owner does, after releasing the context.
+
+#include "CFBase.h"
+#include "CGColorSpace.h"
+#include "CGImage.h"
+
+#include <cstddef>
+#include <cstdint>
+
+struct CGContext;
+using CGContextRef = CGContext*;
+
+// Alpha premultiplied and stored first, default byte order: the only layout accepted.
+inline constexpr std::uint32_t kCGImageAlphaPremultipliedFirst = 2;
+
+// A context over `data`, or null: null data or colour space, a side of 0, a size
+// beyond CGPixelLimits.h, bits per component other than 8, bytes per row less than
+// 4 × width or not a multiple of 4, or a bitmap info other than 2.
+CGContextRef CGBitmapContextCreate(void* data, std::size_t width, std::size_t height,
+                                   std::size_t bitsPerComponent, std::size_t bytesPerRow,
+                                   CGColorSpaceRef space, std::uint32_t bitmapInfo);
+void* CGBitmapContextGetData(CGContextRef context);          // null without a context
+std::size_t CGBitmapContextGetWidth(CGContextRef context);   // 0 without a context
+std::size_t CGBitmapContextGetHeight(CGContextRef context);  // 0 without a context
+std::size_t CGBitmapContextGetBytesPerRow(CGContextRef context);
+// A snapshot of the pixels that later drawing does not change; null without a context.
+CGImageRef CGBitmapContextCreateImage(CGContextRef context);
+
+CGContextRef CGContextRetain(CGContextRef context);  // null-safe, returns its argument
+void CGContextRelease(CGContextRef context);         // null-safe

@@ -1,0 +1,13 @@
+#pragma once
+// Colour spaces. The library knows one: device RGB.
+
+#include "CFBase.h"
+
+struct CGColorSpace;
+using CGColorSpaceRef = CGColorSpace*;
+
+// A new reference to the device RGB space, or null when it cannot be made.
+CGColorSpaceRef CGColorSpaceCreateDeviceRGB();
+// Null-safe: given null, they do nothing.
+CGColorSpaceRef CGColorSpaceRetain(CGColorSpaceRef space);
+void CGColorSpaceRelease(CGColorSpaceRef space);
