@@ -1,0 +1,18 @@
+#pragma once
+// Picture conveniences built on the image bitmap rep. The receiving image is never
+// changed; each result is a new picture (null when the receiver cannot be converted).
+
+#include "QVImageBitmapRep.h"
+#include "platform/appkit/NSImage.h"
+#include "platform/graphics/CGGeometry.h"
+
+#include <memory>
+
+std::shared_ptr<NSImage> imageFromImageBitmapRep(QVImageBitmapRep& rep);
+std::shared_ptr<QVImageBitmapRep> imageBitmapRep(const NSImage& image);
+// Exactly round(width) × round(height), the picture stretched.
+std::shared_ptr<NSImage> imageByScalingToSize(const NSImage& image, CGSize size);
+// The frame's size, the picture fitted inside, proportions kept.
+std::shared_ptr<NSImage> imageFittingFrame(const NSImage& image, CGSize frame);
+// The frame's size, the picture filling it, proportions kept.
+std::shared_ptr<NSImage> imageFillingFrame(const NSImage& image, CGSize frame);
