@@ -1,0 +1,69 @@
+#pragma once
+// The words of the `qvimage` command line. Each group of operations registers its own
+// table from its own file, so that the parser and main() never list them.
+//
+//   qvimage COMMAND ARGUMENTS...             (info, pixel, trash-read, ...)
+//   qvimage INPUT STEP ARGUMENTS... OUTPUT   (resize W H, copy, crop X Y W H, ...)
+//
+// Exit statuses: 0 success; 1 an unreadable input or an output that cannot be
+// written (or a command's own failure); 2 a usage error; 3 a precondition failure of
+// the library.
+
+#include "QVImageBitmapRep/QVImageBitmapRep.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+inline constexpr int kQVImageExitSuccess = 0;
+inline constexpr int kQVImageExitFileError = 1;
+inline constexpr int kQVImageExitUsage = 2;
+inline constexpr int kQVImageExitPrecondition = 3;
+
+// A word or number that does not parse; the parser turns it into exit status 2.
+class QVImageUsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// One step of the INPUT ... OUTPUT pipeline.
+struct QVImageStep {
+    std::string_view name;       // "resize"
+    std::string_view arguments;  // "W H"
+    std::string_view summary;    // one line of --help
+    std::size_t argumentCount;
+    // Checks the argument words; throws QVImageUsageError. Runs before any file is read.
+    void (*check)(std::span<const std::string> arguments);
+    // Applies the step to the rep, which it may replace (copy, cropped, rotated).
+    void (*apply)(std::shared_ptr<QVImageBitmapRep>& rep, std::span<const std::string> arguments);
+};
+
+// A command that stands instead of the pipeline.
+struct QVImageCommand {
+    std::string_view name;       // "info"
+    std::string_view arguments;  // "FILE..."
+    std::string_view summary;
+    // Runs with the words after the command's name and returns the exit status;
+    // throws QVImageUsageError for a usage error.
+    int (*run)(std::span<const std::string> arguments, std::ostream& out, std::ostream& err);
+};
+
+void QVImageRegisterSteps(std::span<const QVImageStep> steps);
+void QVImageRegisterCommands(std::span<const QVImageCommand> commands);
+const QVImageStep* QVImageFindStep(std::string_view name);
+const QVImageCommand* QVImageFindCommand(std::string_view name);
+
+// Registers a file's table at start-up: QVIMAGE_REGISTER_STEPS(kCropSteps);
+#define QVIMAGE_REGISTER_STEPS(table) \
+    [[maybe_unused]] static const bool qvimageStepsRegistered = (QVImageRegisterSteps(table), true)
+#define QVIMAGE_REGISTER_COMMANDS(table) \
+    [[maybe_unused]] static const bool qvimageCommandsRegistered = (QVImageRegisterCommands(table), true)
+
+// Argument words: a finite decimal number, or a whole number; QVImageUsageError otherwise.
+double QVImageParseNumber(const std::string& word);
+std::int64_t QVImageParseInteger(const std::string& word);
