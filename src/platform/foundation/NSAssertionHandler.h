@@ -42,3 +42,12 @@ constexpr std::string_view NSSourceFileBaseName(std::string_view path)
                                                                        NSSourceFileBaseName(__FILE__), \
                                                                        __LINE__, (description));        \
     } while (false)
+
+// The same check for free functions, which have no object to name.
+#define NSCAssert(condition, function, description)                                                     \
+    do {                                                                                                \
+        if (!(condition))                                                                               \
+            NSAssertionHandler::currentHandler().handleFailureInMethod((function), nullptr,             \
+                                                                       NSSourceFileBaseName(__FILE__), \
+                                                                       __LINE__, (description));        \
+    } while (false)

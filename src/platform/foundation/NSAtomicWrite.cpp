@@ -1,0 +1,91 @@
+#include "platform/foundation/NSAtomicWrite.h"
+
+#include "platform/foundation/FileDescriptor.h"
+#include "platform/foundation/NSPathUtilities.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <random>
+#include <sys/stat.h>
+
+namespace {
+
+constexpr mode_t kNewFileMode = 0644;
+constexpr int kNameAttempts = 64;
+// Keeps the temporary name within NAME_MAX whatever the target's name.
+constexpr std::size_t kNameStemLength = 100;
+
+mode_t modeOfReplacedFile(int folder, const std::string& name)
+{
+    struct stat existing {};
+    if (::fstatat(folder, name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(existing.st_mode))
+        return existing.st_mode & 0777;
+    return kNewFileMode;
+}
+
+std::string randomSuffix()
+{
+    static constexpr char alphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device device;
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof alphabet - 2);
+    std::string suffix(12, '0');
+    for (char& c : suffix) c = alphabet[pick(device)];
+    return suffix;
+}
+
+// The temporary file: a name nobody else holds, made with O_EXCL so that nothing
+// planted under that name (a link, a hard link, a file) is ever opened.
+FileDescriptor createTemporary(int folder, const std::string& name, std::string& temporaryName)
+{
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        temporaryName = NSAtomicTemporaryPrefix(name) + randomSuffix();
+        int fd = ::openat(folder, temporaryName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0) return FileDescriptor(fd);
+        if (errno != EEXIST && errno != EINTR) break;
+    }
+    temporaryName.clear();
+    return {};
+}
+
+bool fillAndFlush(FileDescriptor& file, mode_t mode, std::span<const std::uint8_t> bytes)
+{
+    // fchmod sets the bits exactly, whatever the umask.
+    return ::fchmod(file.get(), mode) == 0 && writeAll(file.get(), bytes) && ::fsync(file.get()) == 0 &&
+           file.close();
+}
+
+bool flushFolder(int folder)
+{
+    // Some filesystems cannot flush a folder; the rename is then as durable as they allow.
+    return ::fsync(folder) == 0 || errno == EINVAL || errno == EROFS;
+}
+
+}  // namespace
+
+std::string NSAtomicTemporaryPrefix(const std::string& name)
+{
+    return "." + name.substr(0, kNameStemLength) + ".qvtmp-";
+}
+
+bool NSWriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes)
+{
+    auto [folderPath, name] = splitLastPathComponent(path);
+    if (!isPlainFileName(name) || path.find('\0') != std::string::npos) return false;
+    FileDescriptor folder(::open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder) return false;
+
+    mode_t mode = modeOfReplacedFile(folder.get(), name);
+    std::string temporaryName;
+    FileDescriptor file = createTemporary(folder.get(), name, temporaryName);
+    if (!file) return false;
+
+    // rename() replaces whatever name is at the target, a symbolic link included,
+    // without following it.
+    if (!fillAndFlush(file, mode, bytes) ||
+        ::renameat(folder.get(), temporaryName.c_str(), folder.get(), name.c_str()) != 0) {
+        file.reset();
+        ::unlinkat(folder.get(), temporaryName.c_str(), 0);
+        return false;
+    }
+    return flushFolder(folder.get());
+}

@@ -1,0 +1,18 @@
+#pragma once
+// Replacing a file whole: readers see the old bytes or the new ones, never a mixture.
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+// Writes `bytes` to a new file in the folder of `path` and renames it over `path`.
+// A symbolic link at `path` is replaced, never followed; a folder that does not exist
+// is not created. The new file gets the permission bits of the regular file it
+// replaces (without set-id and sticky bits), else 0644. False on any failure; before
+// the rename a failure leaves `path` as it was and removes the temporary file. Only a
+// failure to flush the folder after the rename gives false with the new bytes in place.
+bool NSWriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes);
+
+// The prefix of every temporary name, so that a file left by a killed process can be
+// recognised: ".<name>.qvtmp-".
+std::string NSAtomicTemporaryPrefix(const std::string& name);

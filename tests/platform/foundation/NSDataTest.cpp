@@ -1,0 +1,205 @@
+#include "platform/foundation/NSAtomicWrite.h"
+#include "platform/foundation/NSData.h"
+
+#include "platform/foundation/TemporaryFolder.h"
+
+#include <csignal>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const std::set<std::string> onlyTarget{"target.png"};
+
+TEST(NSDataAtomicWriteTest, CreatesANewFileWithMode0644WhateverTheUmask)
+{
+    TemporaryFolder folder;
+    ScopedUmask mask(077);
+    ASSERT_TRUE(NSData(bytesOf("new")).writeToFile(folder / "target.png", true));
+    EXPECT_EQ(readText(folder / "target.png"), "new");
+    EXPECT_EQ(permissionsOf(folder / "target.png"), 0644u);
+    EXPECT_EQ(namesIn(folder.path()), onlyTarget);
+}
+
+TEST(NSDataAtomicWriteTest, ReplacesAFileKeepingItsPermissionBits)
+{
+    TemporaryFolder folder;
+    writeText(folder / "target.png", "a much longer old content");
+    ::chmod((folder / "target.png").c_str(), 04640);
+    ASSERT_TRUE(NSData(bytesOf("new")).writeToFile(folder / "target.png", true));
+    EXPECT_EQ(readText(folder / "target.png"), "new");
+    EXPECT_EQ(permissionsOf(folder / "target.png"), 0640u);  // never a set-id bit
+    EXPECT_EQ(namesIn(folder.path()), onlyTarget);
+}
+
+TEST(NSDataAtomicWriteTest, ReplacesAHardLinkWithoutChangingTheOtherName)
+{
+    TemporaryFolder folder;
+    writeText(folder / "elsewhere", "theirs");
+    ASSERT_EQ(::link((folder / "elsewhere").c_str(), (folder / "target.png").c_str()), 0);
+    ASSERT_TRUE(NSData(bytesOf("new")).writeToFile(folder / "target.png", true));
+    EXPECT_EQ(readText(folder / "target.png"), "new");
+    EXPECT_EQ(readText(folder / "elsewhere"), "theirs");
+}
+
+// A link at the target, to an existing file or to nothing, is replaced by a regular
+// file; what it points to is neither changed nor created.
+class NSDataSymlinkTargetTest : public testing::TestWithParam<bool> {};
+
+TEST_P(NSDataSymlinkTargetTest, LinkIsReplacedAndItsTargetUntouched)
+{
+    bool atomically = GetParam();
+    for (bool dangling : {false, true}) {
+        TemporaryFolder outside, folder;
+        if (!dangling) writeText(outside / "victim", "old");
+        ASSERT_EQ(::symlink((outside / "victim").c_str(), (folder / "target.png").c_str()), 0);
+
+        bool written = NSData(bytesOf("new")).writeToFile(folder / "target.png", atomically);
+
+        EXPECT_EQ(namesIn(outside.path()), dangling ? std::set<std::string>{} : std::set<std::string>{"victim"});
+        if (!dangling) {
+            EXPECT_EQ(readText(outside / "victim"), "old");
+        }
+        EXPECT_EQ(namesIn(folder.path()), onlyTarget);
+        if (atomically) {
+            EXPECT_TRUE(written);
+            EXPECT_TRUE(isRegularFile(folder / "target.png"));
+            EXPECT_EQ(readText(folder / "target.png"), "new");
+        } else {
+            // Written in place, a link can only be refused.
+            EXPECT_FALSE(written);
+            EXPECT_TRUE(isSymlink(folder / "target.png"));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AtomicallyOrNot, NSDataSymlinkTargetTest, testing::Bool());
+
+// Places a write cannot go: each fails and leaves the folder as it was.
+class NSDataUnwritableTest : public testing::TestWithParam<bool> {};
+
+TEST_P(NSDataUnwritableTest, FailsAndCreatesNothing)
+{
+    bool atomically = GetParam();
+    TemporaryFolder folder;
+    writeText(folder / "file", "plain");
+    ::mkdir((folder / "folder").c_str(), 0755);
+    writeText(folder / "folder/inside", "kept");
+
+    NSData data(bytesOf("new"));
+    EXPECT_FALSE(data.writeToFile(folder / "missing/target.png", atomically));
+    EXPECT_FALSE(data.writeToFile(folder / "file/target.png", atomically));
+    EXPECT_FALSE(data.writeToFile(folder / "folder", atomically));
+    EXPECT_FALSE(data.writeToFile(folder / "..", atomically));
+    EXPECT_FALSE(data.writeToFile("", atomically));
+
+    EXPECT_EQ(namesIn(folder.path()), (std::set<std::string>{"file", "folder"}));
+    EXPECT_EQ(namesIn(folder / "folder"), std::set<std::string>{"inside"});
+    EXPECT_EQ(readText(folder / "file"), "plain");
+}
+
+INSTANTIATE_TEST_SUITE_P(AtomicallyOrNot, NSDataUnwritableTest, testing::Bool());
+
+TEST(NSDataAtomicWriteTest, ReadOnlyFolderIsRefused)
+{
+    if (::geteuid() == 0) GTEST_SKIP() << "the superuser writes into read-only folders";
+    TemporaryFolder folder;
+    writeText(folder / "target.png", "old");
+    ::chmod(folder.path().c_str(), 0555);
+    EXPECT_FALSE(NSData(bytesOf("new")).writeToFile(folder / "target.png", true));
+    ::chmod(folder.path().c_str(), 0700);
+    EXPECT_EQ(readText(folder / "target.png"), "old");
+    EXPECT_EQ(namesIn(folder.path()), onlyTarget);
+}
+
+// A file size limit makes the write fail half-way, after the temporary file exists,
+// for the superuser as for anybody.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = old_;
+        limited.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+
+private:
+    rlimit old_{};
+    void (*oldHandler_)(int) = nullptr;
+};
+
+TEST(NSDataAtomicWriteTest, FailedWriteKeepsTheOldBytesAndLeavesNoTemporaryFile)
+{
+    TemporaryFolder folder;
+    writeText(folder / "target.png", "old");
+    std::vector<std::uint8_t> big(256 * 1024, 0x5a);
+    bool written = true;
+    {
+        FileSizeLimit limit(4096);
+        written = NSData(big).writeToFile(folder / "target.png", true);
+    }
+    EXPECT_FALSE(written);
+    EXPECT_EQ(readText(folder / "target.png"), "old");
+    EXPECT_EQ(namesIn(folder.path()), onlyTarget);
+}
+
+TEST(NSDataAtomicWriteTest, TemporaryNamesStayWithinTheNameLimit)
+{
+    TemporaryFolder folder;
+    std::string longName(255, 'n');
+    ASSERT_TRUE(NSData(bytesOf("new")).writeToFile(folder / longName, true));
+    EXPECT_EQ(namesIn(folder.path()), std::set<std::string>{longName});
+}
+
+TEST(NSDataWriteTest, InPlaceWriteTruncatesTheOldContent)
+{
+    TemporaryFolder folder;
+    writeText(folder / "target.png", "a much longer old content");
+    ASSERT_TRUE(NSData(bytesOf("new")).writeToFile(folder / "target.png", false));
+    EXPECT_EQ(readText(folder / "target.png"), "new");
+}
+
+TEST(NSDataReadTest, ReadsTheWholeFileUpToTheLimit)
+{
+    TemporaryFolder folder;
+    std::string text(100000, 'x');
+    text[99999] = 'y';
+    writeText(folder / "file", text);
+    auto data = NSData::dataWithContentsOfFile(folder / "file");
+    ASSERT_TRUE(data);
+    EXPECT_EQ(std::string(data->bytes().begin(), data->bytes().end()), text);
+    EXPECT_TRUE(NSData::dataWithContentsOfFile(folder / "file", 100000));
+    EXPECT_FALSE(NSData::dataWithContentsOfFile(folder / "file", 99999));
+}
+
+TEST(NSDataReadTest, GivesNothingForWhatIsNoReadableFile)
+{
+    TemporaryFolder folder;
+    ::mkdir((folder / "folder").c_str(), 0755);
+    ASSERT_EQ(::mkfifo((folder / "fifo").c_str(), 0644), 0);  // must not block the reader
+    for (const std::string name : {"missing", "folder", "fifo"})
+        EXPECT_FALSE(NSData::dataWithContentsOfFile(folder / name)) << name;
+    EXPECT_FALSE(NSData::dataWithContentsOfFile(""));
+}
+
+TEST(NSDataReadTest, EmptyFileGivesEmptyData)
+{
+    TemporaryFolder folder;
+    writeText(folder / "empty", "");
+    auto data = NSData::dataWithContentsOfFile(folder / "empty");
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->length(), 0u);
+}
+
+}  // namespace
