@@ -1,0 +1,62 @@
+// The Dock stand-in: shows the Trash, read from its icon cache or its resource folder,
+// full or empty as the user's freedesktop Trash is.
+
+#include "dock/DockIconCache.h"
+#include "dock/DockPictureLoading.h"
+#include "dock/DockSignals.h"
+#include "dock/DockWindow.h"
+#include "dock/TrashWatcher.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <cstdio>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+// Test hook: with this variable set, SIGUSR1 saves the window's own rendering as a PNG
+// file at the path it names. Nothing on screen changes.
+constexpr const char* kGrabPathVariable = "QV_DOCK_GRAB";
+
+void saveGrab(DockWindow& window, const QString& path)
+{
+    const QString temporary = path + ".part";
+    if (window.grab().toImage().save(temporary, "PNG")) {
+        if (::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) != 0)
+            QFile::remove(temporary);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    installImmediateExitOnSIGTERM();
+    QApplication application(argc, argv);
+
+    const QString resources = QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../Resources");
+    DockPictureLoad load =
+        loadDockPictures(QFile::encodeName(resources).toStdString(), kDockVarFolders, ::geteuid());
+    std::fprintf(stderr, "%s\n", load.logLine.c_str());
+    std::fflush(stderr);
+
+    DockWindow window(load.pictures);
+    load.pictures = {};  // the window keeps its own copies
+    TrashWatcher trash(TrashWatcher::userTrashFilesFolder());
+    window.setTrashFull(trash.isFull());
+    QObject::connect(&trash, &TrashWatcher::fullChanged, &window, &DockWindow::setTrashFull);
+
+    const QString grabPath = qEnvironmentVariable(kGrabPathVariable);
+    std::unique_ptr<UserSignalNotifier> grabRequests;
+    if (!grabPath.isEmpty()) {
+        grabRequests = std::make_unique<UserSignalNotifier>();
+        QObject::connect(grabRequests.get(), &UserSignalNotifier::raised, &window,
+                         [&window, grabPath] { saveGrab(window, grabPath); });
+    }
+
+    window.placeAtBottomOfScreen();
+    window.show();
+    return application.exec();
+}

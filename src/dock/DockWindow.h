@@ -1,0 +1,26 @@
+#pragma once
+// The Dock's window: a strip along the bottom of the screen with the Trash at its
+// right end.
+
+#include "dock/DockTrashPictures.h"
+
+#include <QImage>
+#include <QWidget>
+#include <array>
+
+class DockWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit DockWindow(const DockTrashPictures& pictures, QWidget* parent = nullptr);
+
+    void setTrashFull(bool full);
+    // Places the window at the bottom centre of its screen.
+    void placeAtBottomOfScreen();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    std::array<QImage, kDockTrashSlotCount> images_;  // null: an empty slot
+    bool trashFull_ = false;
+};
