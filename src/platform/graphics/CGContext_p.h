@@ -1,0 +1,52 @@
+#pragma once
+// The inside of a bitmap context, shared by the files that draw into it.
+
+#include "platform/graphics/CGBitmapContext.h"
+#include "platform/graphics/CGColorSpace_p.h"
+#include "platform/graphics/CGGeometry.h"
+#include "platform/graphics/CoverageMask_p.h"
+#include "platform/graphics/PixmanImage_p.h"
+
+#include <array>
+#include <memory>
+#include <vector>
+
+struct GraphicsState {
+    CGAffineTransform ctm;
+    // Null when nothing clips. Masks are never changed once made, so saved states
+    // share them and a restore brings back exactly the clip that was saved.
+    std::shared_ptr<const CoverageMask> clip;
+    std::array<CGFloat, 4> fillColor{0, 0, 0, 1};
+};
+
+struct CGContext : CFObject {
+    std::uint8_t* data = nullptr;  // the caller's, never freed here
+    std::size_t width = 0;
+    std::size_t height = 0;
+    std::size_t bytesPerRow = 0;
+    CFRef<CGColorSpace> space;
+    PixmanImage target;  // a view of `data`
+    GraphicsState state;
+    std::vector<GraphicsState> savedStates;
+    std::vector<DevicePolygon> path;  // in device space, fixed when each shape is added
+};
+
+// The whole bitmap in device space.
+inline IntRect deviceBounds(const CGContext& context)
+{
+    return {0, 0, static_cast<std::int64_t>(context.width), static_cast<std::int64_t>(context.height)};
+}
+
+// Where drawing may change pixels: the bitmap, cut down to the clip's area.
+inline IntRect drawableBounds(const CGContext& context)
+{
+    const IntRect bounds = deviceBounds(context);
+    return context.state.clip ? intersect(bounds, context.state.clip->area) : bounds;
+}
+
+// User space to device space (x right, y down from the top row, as pixman counts).
+inline CGAffineTransform userToDevice(const CGContext& context)
+{
+    const CGAffineTransform flip{1, 0, 0, -1, 0, static_cast<CGFloat>(context.height)};
+    return CGAffineTransformConcat(context.state.ctm, flip);
+}

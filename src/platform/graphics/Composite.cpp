@@ -1,0 +1,64 @@
+#include "platform/graphics/Composite_p.h"
+
+#include <cmath>
+
+namespace {
+std::int32_t i32(std::int64_t value)
+{
+    return static_cast<std::int32_t>(value);
+}
+
+// The fill colour as pixman's 16-bit premultiplied components, built from the 8-bit
+// values the bitmap will hold so that an opaque fill stores them exactly.
+pixman_color_t premultipliedColor(const std::array<CGFloat, 4>& rgba)
+{
+    const double alpha = rgba[3];
+    const auto component = [](double value) {
+        return static_cast<std::uint16_t>(std::lround(value * 255) * 257);
+    };
+    return {component(rgba[0] * alpha), component(rgba[1] * alpha), component(rgba[2] * alpha), component(alpha)};
+}
+
+void applyClip(const CGContext& context, CoverageMask& coverage)
+{
+    if (context.state.clip) coverage.intersectWith(*context.state.clip);
+}
+
+void compositeSolid(CGContext& context, pixman_op_t op, const pixman_color_t& color, const CoverageMask& coverage)
+{
+    if (coverage.area.empty()) return;
+    const PixmanImage solid(pixman_image_create_solid_fill(&color));
+    const PixmanImage mask = coverage.image();
+    const IntRect& r = coverage.area;
+    pixman_image_composite32(op, solid.get(), mask.get(), context.target.get(), 0, 0, 0, 0, i32(r.x0), i32(r.y0),
+                             i32(r.width()), i32(r.height()));
+}
+}  // namespace
+
+void compositeOver(CGContext& context, const std::uint8_t* pixels, std::int64_t stride, const IntRect& region)
+{
+    if (region.empty()) return;
+    const PixmanImage source = pixmanView(kPremultipliedARGBMemoryOrder, region.width(), region.height(), pixels, stride);
+    PixmanImage mask;
+    std::int32_t maskX = 0, maskY = 0;
+    if (const auto& clip = context.state.clip) {
+        mask = clip->image();
+        maskX = i32(region.x0 - clip->area.x0);
+        maskY = i32(region.y0 - clip->area.y0);
+    }
+    pixman_image_composite32(PIXMAN_OP_OVER, source.get(), mask.get(), context.target.get(), 0, 0, maskX, maskY,
+                             i32(region.x0), i32(region.y0), i32(region.width()), i32(region.height()));
+}
+
+void fillCoverage(CGContext& context, CoverageMask coverage)
+{
+    applyClip(context, coverage);
+    compositeSolid(context, PIXMAN_OP_OVER, premultipliedColor(context.state.fillColor), coverage);
+}
+
+void clearCoverage(CGContext& context, CoverageMask coverage)
+{
+    applyClip(context, coverage);
+    // OUT_REVERSE with an opaque source keeps dest × (1 − coverage).
+    compositeSolid(context, PIXMAN_OP_OUT_REVERSE, {0, 0, 0, 0xffff}, coverage);
+}

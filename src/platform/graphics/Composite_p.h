@@ -1,0 +1,16 @@
+#pragma once
+// The last step of every drawing: premultiplied source-over (or clearing) into the
+// context's pixels through the clip.
+
+#include "platform/graphics/CGContext_p.h"
+
+#include <cstdint>
+
+// Composites `pixels` (library format, `stride` bytes per row) over the context's
+// pixels in `region`, through the clip. `region` must lie inside drawableBounds.
+void compositeOver(CGContext& context, const std::uint8_t* pixels, std::int64_t stride, const IntRect& region);
+
+// Paints the fill colour through `coverage` (which the clip is applied to first).
+void fillCoverage(CGContext& context, CoverageMask coverage);
+// Clears pixels to transparent black in proportion to `coverage` and the clip.
+void clearCoverage(CGContext& context, CoverageMask coverage);

@@ -1,0 +1,62 @@
+#include "platform/graphics/DrawImage_p.h"
+
+#include "platform/graphics/Composite_p.h"
+#include "platform/graphics/Resample_p.h"
+
+#include <algorithm>
+
+namespace {
+struct Extent {
+    double lo, hi;
+};
+
+Extent extentOf(const AxisMapping& m)
+{
+    const double a = m.offset, b = m.offset + m.scale * double(m.sourceLength);
+    return {std::min(a, b), std::max(a, b)};
+}
+
+// How much of the device pixel [i, i + 1] the picture covers, in 1/65536.
+std::uint32_t coverage(std::int64_t i, const Extent& e)
+{
+    const double covered = std::min(double(i + 1), e.hi) - std::max(double(i), e.lo);
+    return static_cast<std::uint32_t>(std::lround(std::clamp(covered, 0.0, 1.0) * 65536));
+}
+
+void scalePixel(std::uint8_t* p, std::uint32_t factor)
+{
+    for (int c = 0; c < 4; ++c) p[c] = static_cast<std::uint8_t>((p[c] * factor + 32768) >> 16);
+}
+
+// Antialiases fractional edges: only the outer rows and columns of the region can be
+// partly covered, and whole-pixel edges leave every pixel at full strength.
+void applyEdgeCoverage(std::uint8_t* pixels, const IntRect& region, const Extent& ex, const Extent& ey)
+{
+    const std::uint32_t left = coverage(region.x0, ex), right = coverage(region.x1 - 1, ex);
+    const auto rowBytes = std::size_t(region.width()) * 4;
+    for (std::int64_t j = region.y0; j < region.y1; ++j) {
+        std::uint8_t* row = pixels + std::size_t(j - region.y0) * rowBytes;
+        const std::uint32_t cy = coverage(j, ey);
+        if (cy < 65536) {
+            for (std::int64_t i = region.x0; i < region.x1; ++i)
+                scalePixel(row + (i - region.x0) * 4, std::uint32_t((std::uint64_t(cy) * coverage(i, ex) + 32768) >> 16));
+            continue;
+        }
+        if (left < 65536) scalePixel(row, left);
+        if (right < 65536 && region.width() > 1) scalePixel(row + rowBytes - 4, right);
+    }
+}
+}  // namespace
+
+void drawAxisAligned(CGContext& context, CGImageRef image, const CGAffineTransform& imageToDevice)
+{
+    const AxisMapping x{imageToDevice.a, imageToDevice.tx, std::int64_t(CGImageGetWidth(image))};
+    const AxisMapping y{imageToDevice.d, imageToDevice.ty, std::int64_t(CGImageGetHeight(image))};
+    const Extent ex = extentOf(x), ey = extentOf(y);
+    const IntRect region = pixelsTouched(ex.lo, ey.lo, ex.hi, ey.hi, drawableBounds(context));
+    if (region.empty()) return;
+    std::vector<std::uint8_t> pixels(std::size_t(region.width() * region.height()) * 4);
+    resampleAxisAligned(CGImageGetPremultipliedARGBData(image), x, y, region, pixels.data());
+    applyEdgeCoverage(pixels.data(), region, ex, ey);
+    compositeOver(context, pixels.data(), region.width() * 4, region);
+}

@@ -1,0 +1,11 @@
+#pragma once
+// The two roads of CGContextDrawImage. Image space has x to the right and y down from
+// the picture's top row, in source pixels; the transform takes it to device space.
+
+#include "platform/graphics/CGContext_p.h"
+#include "platform/graphics/CGImage.h"
+
+// For transforms without rotation or shear (b = c = 0): separable resampling.
+void drawAxisAligned(CGContext& context, CGImageRef image, const CGAffineTransform& imageToDevice);
+// For every other invertible transform: bilinear sampling through pixman.
+void drawTransformed(CGContext& context, CGImageRef image, const CGAffineTransform& imageToDevice);

@@ -1,0 +1,97 @@
+#include "platform/graphics/DrawImage_p.h"
+
+#include "platform/graphics/AffineMath_p.h"
+#include "platform/graphics/Composite_p.h"
+#include "platform/graphics/NativeOrder_p.h"
+#include "platform/graphics/Resample_p.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace {
+// A picture in pixman's native order, possibly reduced first.
+struct NativePicture {
+    std::int64_t width = 0, height = 0;
+    std::vector<std::uint8_t> pixels;
+};
+
+// Bilinear sampling reads four pixels however much the picture shrinks, which turns
+// fine detail into moiré; the separable filter first brings each axis down to about
+// the device resolution, and the transform then takes over the rest.
+NativePicture preparedPicture(CGImageRef image, CGAffineTransform& imageToDevice)
+{
+    const auto w = std::int64_t(CGImageGetWidth(image)), h = std::int64_t(CGImageGetHeight(image));
+    const double sx = std::hypot(imageToDevice.a, imageToDevice.b);
+    const double sy = std::hypot(imageToDevice.c, imageToDevice.d);
+    NativePicture picture{w, h, {}};
+    if (sx < 1) picture.width = std::max<std::int64_t>(1, std::int64_t(std::ceil(double(w) * sx)));
+    if (sy < 1) picture.height = std::max<std::int64_t>(1, std::int64_t(std::ceil(double(h) * sy)));
+    picture.pixels.resize(std::size_t(picture.width * picture.height) * 4);
+    const std::uint8_t* source = CGImageGetPremultipliedARGBData(image);
+    if (picture.width == w && picture.height == h) {
+        std::memcpy(picture.pixels.data(), source, picture.pixels.size());
+    } else {
+        const double fx = double(picture.width) / double(w), fy = double(picture.height) / double(h);
+        resampleAxisAligned(source, {fx, 0, w}, {fy, 0, h}, {0, 0, picture.width, picture.height},
+                            picture.pixels.data());
+        imageToDevice = CGAffineTransformConcat({1 / fx, 0, 0, 1 / fy, 0, 0}, imageToDevice);
+    }
+    swapLibraryAndNativeOrder(picture.pixels.data(), picture.width * picture.height);
+    return picture;
+}
+
+IntRect deviceBox(const CGAffineTransform& t, double w, double h, const IntRect& limit)
+{
+    double x0 = std::numeric_limits<double>::infinity(), y0 = x0, x1 = -x0, y1 = -x0;
+    for (CGPoint corner : {CGPoint{0, 0}, CGPoint{w, 0}, CGPoint{w, h}, CGPoint{0, h}}) {
+        const CGPoint p = CGPointApplyAffineTransform(corner, t);
+        x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+    }
+    return pixelsTouched(x0, y0, x1, y1, limit);
+}
+
+// pixman wants the map from destination to source in 16.16 fixed point.
+bool toPixmanTransform(const CGAffineTransform& deviceToImage, pixman_transform_t& out)
+{
+    const double m[2][3] = {{deviceToImage.a, deviceToImage.c, deviceToImage.tx},
+                            {deviceToImage.b, deviceToImage.d, deviceToImage.ty}};
+    pixman_transform_init_identity(&out);
+    for (int row = 0; row < 2; ++row)
+        for (int column = 0; column < 3; ++column) {
+            if (!(std::abs(m[row][column]) < 32000)) return false;
+            out.matrix[row][column] = pixman_double_to_fixed(m[row][column]);
+        }
+    return true;
+}
+}  // namespace
+
+void drawTransformed(CGContext& context, CGImageRef image, const CGAffineTransform& imageToDevice)
+{
+    CGAffineTransform t = imageToDevice;
+    const IntRect region = deviceBox(t, double(CGImageGetWidth(image)), double(CGImageGetHeight(image)),
+                                     drawableBounds(context));
+    if (region.empty()) return;
+    const NativePicture picture = preparedPicture(image, t);
+    // Sample relative to the region's corner so that the numbers stay small.
+    const auto toImage = invert(CGAffineTransformConcat(t, {1, 0, 0, 1, -double(region.x0), -double(region.y0)}));
+    pixman_transform_t transform;
+    if (!toImage || !toPixmanTransform(*toImage, transform)) return;  // beyond pixman's fixed-point reach
+
+    const PixmanImage source = pixmanView(kPixmanNativeARGB, picture.width, picture.height, picture.pixels.data(),
+                                          picture.width * 4);
+    pixman_image_set_transform(source.get(), &transform);
+    pixman_image_set_filter(source.get(), PIXMAN_FILTER_BILINEAR, nullptr, 0);
+    // Outside the picture pixman reads transparent black, so the bilinear blend at the
+    // border gives the rotated edges their partial coverage.
+    pixman_image_set_repeat(source.get(), PIXMAN_REPEAT_NONE);
+
+    std::vector<std::uint8_t> pixels(std::size_t(region.width() * region.height()) * 4);
+    const PixmanImage scratch = pixmanView(kPixmanNativeARGB, region.width(), region.height(), pixels.data(),
+                                           region.width() * 4);
+    pixman_image_composite32(PIXMAN_OP_SRC, source.get(), nullptr, scratch.get(), 0, 0, 0, 0, 0, 0,
+                             static_cast<std::int32_t>(region.width()), static_cast<std::int32_t>(region.height()));
+    swapLibraryAndNativeOrder(pixels.data(), region.width() * region.height());
+    compositeOver(context, pixels.data(), region.width() * 4, region);
+}

@@ -1,0 +1,106 @@
+#include "platform/graphics/Resample_p.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+using Row16 = std::vector<std::uint16_t>;
+
+// The horizontal pass keeps 8 fraction bits (values up to 255 · 256), so that the
+// vertical pass rounds only once; its sums stay below 2³¹.
+constexpr int kHorizontalShift = AxisTaps::kWeightBits - 8;
+constexpr int kVerticalShift = AxisTaps::kWeightBits + 8;
+
+void horizontalPass(const std::uint8_t* sourceRow, const AxisTaps& taps, std::uint16_t* out)
+{
+    const std::size_t outputs = taps.first.size();
+    const std::int64_t count = taps.count;
+    for (std::size_t i = 0; i < outputs; ++i) {
+        const std::uint8_t* p = sourceRow + std::size_t(taps.first[i]) * 4;
+        const std::int32_t* w = taps.weights.data() + i * std::size_t(count);
+        std::uint32_t a = 0, r = 0, g = 0, b = 0;
+        for (std::int64_t t = 0; t < count; ++t, p += 4) {
+            const auto weight = static_cast<std::uint32_t>(w[t]);
+            a += weight * p[0], r += weight * p[1], g += weight * p[2], b += weight * p[3];
+        }
+        constexpr std::uint32_t half = 1u << (kHorizontalShift - 1);
+        out[i * 4 + 0] = static_cast<std::uint16_t>((a + half) >> kHorizontalShift);
+        out[i * 4 + 1] = static_cast<std::uint16_t>((r + half) >> kHorizontalShift);
+        out[i * 4 + 2] = static_cast<std::uint16_t>((g + half) >> kHorizontalShift);
+        out[i * 4 + 3] = static_cast<std::uint16_t>((b + half) >> kHorizontalShift);
+    }
+}
+
+// Source rows filtered horizontally, kept in a ring: the rows a destination row needs
+// are consecutive and move steadily in one direction, so each is filtered once.
+class FilteredRows {
+public:
+    FilteredRows(const std::uint8_t* source, std::int64_t sourceWidth, const AxisTaps& xTaps, std::int64_t slots)
+        : source_(source), sourceWidth_(sourceWidth), xTaps_(xTaps), rows_(std::size_t(slots)),
+          held_(std::size_t(slots), -1)
+    {
+        for (Row16& row : rows_) row.resize(xTaps.first.size() * 4);
+    }
+    const std::uint16_t* row(std::int64_t sourceRow)
+    {
+        const auto slot = std::size_t(sourceRow % std::int64_t(rows_.size()));
+        if (held_[slot] != sourceRow) {
+            horizontalPass(source_ + sourceRow * sourceWidth_ * 4, xTaps_, rows_[slot].data());
+            held_[slot] = sourceRow;
+        }
+        return rows_[slot].data();
+    }
+
+private:
+    const std::uint8_t* source_;
+    std::int64_t sourceWidth_;
+    const AxisTaps& xTaps_;
+    std::vector<Row16> rows_;
+    std::vector<std::int64_t> held_;
+};
+
+void verticalPass(FilteredRows& rows, const AxisTaps& yTaps, std::size_t outputRow, std::vector<std::uint32_t>& sums,
+                  std::uint8_t* out)
+{
+    std::fill(sums.begin(), sums.end(), 0u);
+    const std::int32_t* w = yTaps.weights.data() + outputRow * std::size_t(yTaps.count);
+    for (std::int64_t t = 0; t < yTaps.count; ++t) {
+        if (w[t] == 0) continue;
+        const std::uint16_t* in = rows.row(yTaps.first[outputRow] + t);
+        const auto weight = static_cast<std::uint32_t>(w[t]);
+        for (std::size_t i = 0; i < sums.size(); ++i) sums[i] += weight * in[i];
+    }
+    constexpr std::uint32_t half = 1u << (kVerticalShift - 1);
+    for (std::size_t i = 0; i < sums.size(); ++i) out[i] = static_cast<std::uint8_t>((sums[i] + half) >> kVerticalShift);
+}
+
+bool isWholePixelCopy(const AxisMapping& m)
+{
+    return m.scale == 1 && m.offset == std::floor(m.offset);
+}
+
+void copyWholePixels(const std::uint8_t* source, const AxisMapping& x, const AxisMapping& y, const IntRect& region,
+                     std::uint8_t* out)
+{
+    const auto rowBytes = std::size_t(region.width()) * 4;
+    for (std::int64_t j = region.y0; j < region.y1; ++j) {
+        const auto sourceRow = j - static_cast<std::int64_t>(y.offset);
+        const auto sourceColumn = region.x0 - static_cast<std::int64_t>(x.offset);
+        std::memcpy(out + std::size_t(j - region.y0) * rowBytes,
+                    source + (sourceRow * x.sourceLength + sourceColumn) * 4, rowBytes);
+    }
+}
+}  // namespace
+
+void resampleAxisAligned(const std::uint8_t* source, const AxisMapping& x, const AxisMapping& y,
+                         const IntRect& region, std::uint8_t* out)
+{
+    if (region.empty()) return;
+    if (isWholePixelCopy(x) && isWholePixelCopy(y)) return copyWholePixels(source, x, y, region, out);
+    const AxisTaps xTaps = axisTaps(x, region.x0, region.x1);
+    const AxisTaps yTaps = axisTaps(y, region.y0, region.y1);
+    FilteredRows rows(source, x.sourceLength, xTaps, yTaps.count);
+    std::vector<std::uint32_t> sums(std::size_t(region.width()) * 4);
+    const auto rowBytes = std::size_t(region.width()) * 4;
+    for (std::size_t j = 0; j < yTaps.first.size(); ++j) verticalPass(rows, yTaps, j, sums, out + j * rowBytes);
+}

@@ -1,0 +1,42 @@
+#pragma once
+// Separable resampling of a picture onto the device grid for mappings without
+// rotation or shear (scales of either sign, so flips too).
+//
+// The filter is a triangle whose half-width is one source pixel when enlarging
+// (bilinear interpolation) and one device pixel, measured in source pixels, when
+// reducing. A plain box average at a non-whole ratio lets a fine pattern through as
+// moiré; the wider triangle weighs each source pixel by how much of its area falls
+// near the destination pixel and does not. A mapping of whole pixels at the same size
+// gets a single weight of one per pixel: an exact copy.
+
+#include "platform/graphics/IntRect_p.h"
+
+#include <cstdint>
+#include <vector>
+
+// One axis: device coordinate = scale · source coordinate + offset.
+struct AxisMapping {
+    double scale = 1;  // not 0, finite
+    double offset = 0;
+    std::int64_t sourceLength = 0;  // > 0
+};
+
+// The weights of one axis: output i reads `count` consecutive source pixels from
+// first[i] with weights[i·count …], each in units of 1/kWeightOne, summing to it.
+struct AxisTaps {
+    static constexpr std::int32_t kWeightBits = 14;
+    static constexpr std::int32_t kWeightOne = 1 << kWeightBits;
+    std::int64_t count = 0;
+    std::vector<std::int32_t> first;
+    std::vector<std::int32_t> weights;
+};
+
+// The weights for the device pixels [begin, end) of one axis.
+AxisTaps axisTaps(const AxisMapping& mapping, std::int64_t begin, std::int64_t end);
+
+// Writes the colour of every pixel of `region` (device space) into `out`, region.width()
+// × 4 bytes per row, from a picture of x.sourceLength × y.sourceLength pixels in the
+// library's format. Pixels only partly covered by the picture get its colour at full
+// strength: the caller scales them by their coverage.
+void resampleAxisAligned(const std::uint8_t* source, const AxisMapping& x, const AxisMapping& y,
+                         const IntRect& region, std::uint8_t* out);
