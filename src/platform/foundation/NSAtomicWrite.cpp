@@ -33,9 +33,15 @@ std::string randomSuffix()
     return suffix;
 }
 
-// The temporary file: a name nobody else holds, made with O_EXCL so that nothing
-// planted under that name (a link, a hard link, a file) is ever opened.
-FileDescriptor createTemporary(int folder, const std::string& name, std::string& temporaryName)
+bool fillAndFlush(int fd, mode_t mode, std::span<const std::uint8_t> bytes)
+{
+    // fchmod sets the bits exactly, whatever the umask.
+    return ::fchmod(fd, mode) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
+}
+
+// A file with a name nobody else holds, made with O_EXCL so that nothing planted
+// under that name (a link, a hard link, a file) is ever opened.
+FileDescriptor createNamed(int folder, const std::string& name, std::string& temporaryName)
 {
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         temporaryName = NSAtomicTemporaryPrefix(name) + randomSuffix();
@@ -47,11 +53,40 @@ FileDescriptor createTemporary(int folder, const std::string& name, std::string&
     return {};
 }
 
-bool fillAndFlush(FileDescriptor& file, mode_t mode, std::span<const std::uint8_t> bytes)
+// Gives a written unnamed file a fresh name; linkat never replaces an existing one.
+bool linkUnnamed(int fd, int folder, const std::string& name, std::string& temporaryName)
 {
-    // fchmod sets the bits exactly, whatever the umask.
-    return ::fchmod(file.get(), mode) == 0 && writeAll(file.get(), bytes) && ::fsync(file.get()) == 0 &&
-           file.close();
+    std::string self = "/proc/self/fd/" + std::to_string(fd);
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        temporaryName = NSAtomicTemporaryPrefix(name) + randomSuffix();
+        if (::linkat(AT_FDCWD, self.c_str(), folder, temporaryName.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+        if (errno != EEXIST && errno != EINTR) break;
+    }
+    temporaryName.clear();
+    return false;
+}
+
+enum class Outcome { written, failed, unsupported };
+
+// The new bytes under a temporary name in `folder`, flushed and closed.
+Outcome writeTemporary(int folder, const std::string& name, mode_t mode, std::span<const std::uint8_t> bytes,
+                       NSAtomicTemporary kind, std::string& temporaryName)
+{
+    if (kind == NSAtomicTemporary::named) {
+        FileDescriptor file = createNamed(folder, name, temporaryName);
+        if (!file) return Outcome::failed;
+        if (fillAndFlush(file.get(), mode, bytes) && file.close()) return Outcome::written;
+        ::unlinkat(folder, temporaryName.c_str(), 0);
+        return Outcome::failed;
+    }
+    FileDescriptor file(::openat(folder, ".", O_WRONLY | O_TMPFILE | O_CLOEXEC, 0600));
+    if (!file) return errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL ? Outcome::unsupported : Outcome::failed;
+    if (!fillAndFlush(file.get(), mode, bytes)) return Outcome::failed;
+    // Without /proc the file cannot be named; the named road still works.
+    if (!linkUnnamed(file.get(), folder, name, temporaryName)) return Outcome::unsupported;
+    if (file.close()) return Outcome::written;
+    ::unlinkat(folder, temporaryName.c_str(), 0);
+    return Outcome::failed;
 }
 
 bool flushFolder(int folder)
@@ -67,7 +102,8 @@ std::string NSAtomicTemporaryPrefix(const std::string& name)
     return "." + name.substr(0, kNameStemLength) + ".qvtmp-";
 }
 
-bool NSWriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes)
+bool NSWriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
+                           NSAtomicTemporary temporary)
 {
     auto [folderPath, name] = splitLastPathComponent(path);
     if (!isPlainFileName(name) || path.find('\0') != std::string::npos) return false;
@@ -76,14 +112,15 @@ bool NSWriteFileAtomically(const std::string& path, std::span<const std::uint8_t
 
     mode_t mode = modeOfReplacedFile(folder.get(), name);
     std::string temporaryName;
-    FileDescriptor file = createTemporary(folder.get(), name, temporaryName);
-    if (!file) return false;
+    NSAtomicTemporary kind = temporary == NSAtomicTemporary::named ? temporary : NSAtomicTemporary::unnamed;
+    Outcome outcome = writeTemporary(folder.get(), name, mode, bytes, kind, temporaryName);
+    if (outcome == Outcome::unsupported && temporary == NSAtomicTemporary::automatic)
+        outcome = writeTemporary(folder.get(), name, mode, bytes, NSAtomicTemporary::named, temporaryName);
+    if (outcome != Outcome::written) return false;
 
     // rename() replaces whatever name is at the target, a symbolic link included,
     // without following it.
-    if (!fillAndFlush(file, mode, bytes) ||
-        ::renameat(folder.get(), temporaryName.c_str(), folder.get(), name.c_str()) != 0) {
-        file.reset();
+    if (::renameat(folder.get(), temporaryName.c_str(), folder.get(), name.c_str()) != 0) {
         ::unlinkat(folder.get(), temporaryName.c_str(), 0);
         return false;
     }

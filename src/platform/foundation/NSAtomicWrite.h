@@ -5,13 +5,20 @@
 #include <span>
 #include <string>
 
+// How the new file is made before it takes the target's name. An unnamed file
+// (O_TMPFILE) has a name only for the instant between its link and its rename, so a
+// process killed while writing leaves nothing behind; where the filesystem cannot
+// make one, a named file created with O_EXCL is used instead.
+enum class NSAtomicTemporary { automatic, unnamed, named };
+
 // Writes `bytes` to a new file in the folder of `path` and renames it over `path`.
 // A symbolic link at `path` is replaced, never followed; a folder that does not exist
 // is not created. The new file gets the permission bits of the regular file it
 // replaces (without set-id and sticky bits), else 0644. False on any failure; before
 // the rename a failure leaves `path` as it was and removes the temporary file. Only a
 // failure to flush the folder after the rename gives false with the new bytes in place.
-bool NSWriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes);
+bool NSWriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
+                           NSAtomicTemporary temporary = NSAtomicTemporary::automatic);
 
 // The prefix of every temporary name, so that a file left by a killed process can be
 // recognised: ".<name>.qvtmp-".

@@ -1,48 +1,14 @@
-#include "platform/foundation/NSAtomicWrite.h"
 #include "platform/foundation/NSData.h"
 
 #include "platform/foundation/TemporaryFolder.h"
 
-#include <csignal>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 const std::set<std::string> onlyTarget{"target.png"};
-
-TEST(NSDataAtomicWriteTest, CreatesANewFileWithMode0644WhateverTheUmask)
-{
-    TemporaryFolder folder;
-    ScopedUmask mask(077);
-    ASSERT_TRUE(NSData(bytesOf("new")).writeToFile(folder / "target.png", true));
-    EXPECT_EQ(readText(folder / "target.png"), "new");
-    EXPECT_EQ(permissionsOf(folder / "target.png"), 0644u);
-    EXPECT_EQ(namesIn(folder.path()), onlyTarget);
-}
-
-TEST(NSDataAtomicWriteTest, ReplacesAFileKeepingItsPermissionBits)
-{
-    TemporaryFolder folder;
-    writeText(folder / "target.png", "a much longer old content");
-    ::chmod((folder / "target.png").c_str(), 04640);
-    ASSERT_TRUE(NSData(bytesOf("new")).writeToFile(folder / "target.png", true));
-    EXPECT_EQ(readText(folder / "target.png"), "new");
-    EXPECT_EQ(permissionsOf(folder / "target.png"), 0640u);  // never a set-id bit
-    EXPECT_EQ(namesIn(folder.path()), onlyTarget);
-}
-
-TEST(NSDataAtomicWriteTest, ReplacesAHardLinkWithoutChangingTheOtherName)
-{
-    TemporaryFolder folder;
-    writeText(folder / "elsewhere", "theirs");
-    ASSERT_EQ(::link((folder / "elsewhere").c_str(), (folder / "target.png").c_str()), 0);
-    ASSERT_TRUE(NSData(bytesOf("new")).writeToFile(folder / "target.png", true));
-    EXPECT_EQ(readText(folder / "target.png"), "new");
-    EXPECT_EQ(readText(folder / "elsewhere"), "theirs");
-}
 
 // A link at the target, to an existing file or to nothing, is replaced by a regular
 // file; what it points to is neither changed nor created.
@@ -112,54 +78,6 @@ TEST(NSDataAtomicWriteTest, ReadOnlyFolderIsRefused)
     ::chmod(folder.path().c_str(), 0700);
     EXPECT_EQ(readText(folder / "target.png"), "old");
     EXPECT_EQ(namesIn(folder.path()), onlyTarget);
-}
-
-// A file size limit makes the write fail half-way, after the temporary file exists,
-// for the superuser as for anybody.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &old_);
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limited = old_;
-        limited.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-
-private:
-    rlimit old_{};
-    void (*oldHandler_)(int) = nullptr;
-};
-
-TEST(NSDataAtomicWriteTest, FailedWriteKeepsTheOldBytesAndLeavesNoTemporaryFile)
-{
-    TemporaryFolder folder;
-    writeText(folder / "target.png", "old");
-    std::vector<std::uint8_t> big(256 * 1024, 0x5a);
-    bool written = true;
-    {
-        FileSizeLimit limit(4096);
-        written = NSData(big).writeToFile(folder / "target.png", true);
-    }
-    EXPECT_FALSE(written);
-    EXPECT_EQ(readText(folder / "target.png"), "old");
-    EXPECT_EQ(namesIn(folder.path()), onlyTarget);
-}
-
-TEST(NSDataAtomicWriteTest, TemporaryNamesStayWithinTheNameLimit)
-{
-    TemporaryFolder folder;
-    std::string longName(255, 'n');
-    ASSERT_TRUE(NSData(bytesOf("new")).writeToFile(folder / longName, true));
-    EXPECT_EQ(namesIn(folder.path()), std::set<std::string>{longName});
 }
 
 TEST(NSDataWriteTest, InPlaceWriteTruncatesTheOldContent)

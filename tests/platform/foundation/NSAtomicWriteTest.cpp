@@ -1,0 +1,124 @@
+#include "platform/foundation/NSAtomicWrite.h"
+
+#include "platform/foundation/TemporaryFolder.h"
+
+#include <csignal>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const std::set<std::string> onlyTarget{"target.png"};
+
+// Both roads to the temporary file must keep every rule.
+class NSAtomicWriteTest : public testing::TestWithParam<NSAtomicTemporary> {
+protected:
+    bool write(const std::string& path, const std::vector<std::uint8_t>& bytes)
+    {
+        return NSWriteFileAtomically(path, bytes, GetParam());
+    }
+    TemporaryFolder folder;
+};
+
+TEST_P(NSAtomicWriteTest, CreatesANewFileWithMode0644WhateverTheUmask)
+{
+    ScopedUmask mask(077);
+    ASSERT_TRUE(write(folder / "target.png", bytesOf("new")));
+    EXPECT_EQ(readText(folder / "target.png"), "new");
+    EXPECT_EQ(permissionsOf(folder / "target.png"), 0644u);
+    EXPECT_EQ(namesIn(folder.path()), onlyTarget);
+}
+
+TEST_P(NSAtomicWriteTest, ReplacesAFileKeepingItsPermissionBits)
+{
+    writeText(folder / "target.png", "a much longer old content");
+    ::chmod((folder / "target.png").c_str(), 04640);
+    ASSERT_TRUE(write(folder / "target.png", bytesOf("new")));
+    EXPECT_EQ(readText(folder / "target.png"), "new");
+    EXPECT_EQ(permissionsOf(folder / "target.png"), 0640u);  // never a set-id bit
+    EXPECT_EQ(namesIn(folder.path()), onlyTarget);
+}
+
+TEST_P(NSAtomicWriteTest, ReplacesALinkWithoutChangingWhatItReaches)
+{
+    TemporaryFolder outside;
+    writeText(outside / "victim", "theirs");
+    writeText(folder / "other", "theirs");
+    ::symlink((outside / "victim").c_str(), (folder / "target.png").c_str());
+    ::link((folder / "other").c_str(), (folder / "hard.png").c_str());
+
+    ASSERT_TRUE(write(folder / "target.png", bytesOf("new")));
+    ASSERT_TRUE(write(folder / "hard.png", bytesOf("new")));
+
+    EXPECT_TRUE(isRegularFile(folder / "target.png"));
+    EXPECT_EQ(readText(folder / "target.png"), "new");
+    EXPECT_EQ(readText(folder / "hard.png"), "new");
+    EXPECT_EQ(readText(outside / "victim"), "theirs");
+    EXPECT_EQ(readText(folder / "other"), "theirs");
+    EXPECT_EQ(namesIn(folder.path()), (std::set<std::string>{"target.png", "hard.png", "other"}));
+}
+
+// A file size limit makes the write fail half-way, after the temporary file exists,
+// for the superuser as for anybody.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = old_;
+        limited.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+
+private:
+    rlimit old_{};
+    void (*oldHandler_)(int) = nullptr;
+};
+
+TEST_P(NSAtomicWriteTest, FailedWriteKeepsTheOldBytesAndLeavesNoTemporaryFile)
+{
+    writeText(folder / "target.png", "old");
+    std::vector<std::uint8_t> big(256 * 1024, 0x5a);
+    bool written = true;
+    {
+        FileSizeLimit limit(4096);
+        written = write(folder / "target.png", big);
+    }
+    EXPECT_FALSE(written);
+    EXPECT_EQ(readText(folder / "target.png"), "old");
+    EXPECT_EQ(namesIn(folder.path()), onlyTarget);
+}
+
+TEST_P(NSAtomicWriteTest, TargetThatIsAFolderStaysAndNoTemporaryFileRemains)
+{
+    ::mkdir((folder / "target.png").c_str(), 0755);
+    writeText(folder / "target.png/inside", "kept");
+    EXPECT_FALSE(write(folder / "target.png", bytesOf("new")));
+    EXPECT_EQ(namesIn(folder.path()), onlyTarget);
+    EXPECT_EQ(readText(folder / "target.png/inside"), "kept");
+}
+
+TEST_P(NSAtomicWriteTest, TemporaryNamesStayWithinTheNameLimit)
+{
+    std::string longName(255, 'n');
+    ASSERT_TRUE(write(folder / longName, bytesOf("new")));
+    EXPECT_EQ(namesIn(folder.path()), std::set<std::string>{longName});
+}
+
+INSTANTIATE_TEST_SUITE_P(Temporaries, NSAtomicWriteTest,
+                         testing::Values(NSAtomicTemporary::unnamed, NSAtomicTemporary::named),
+                         [](const testing::TestParamInfo<NSAtomicTemporary>& info) {
+                             return info.param == NSAtomicTemporary::unnamed ? "Unnamed" : "Named";
+                         });
+
+}  // namespace
