@@ -80,7 +80,10 @@ Outcome writeTemporary(int folder, const std::string& name, mode_t mode, std::sp
         return Outcome::failed;
     }
     FileDescriptor file(::openat(folder, ".", O_WRONLY | O_TMPFILE | O_CLOEXEC, 0600));
-    if (!file) return errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL ? Outcome::unsupported : Outcome::failed;
+    if (!file) {
+        bool unsupported = errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL;
+        return unsupported ? Outcome::unsupported : Outcome::failed;
+    }
     if (!fillAndFlush(file.get(), mode, bytes)) return Outcome::failed;
     // Without /proc the file cannot be named; the named road still works.
     if (!linkUnnamed(file.get(), folder, name, temporaryName)) return Outcome::unsupported;

@@ -42,8 +42,8 @@ TEST(NSAssertionHandlerTest, FreeFunctionsAndFullPathsGiveTheBaseName)
     EXPECT_NO_THROW(freeFunctionCheck(0));
     EXPECT_THROW(freeFunctionCheck(-1), NSInternalInconsistencyException);
     try {
-        NSAssertionHandler::currentHandler().handleFailureInMethod("m", nullptr, "src/QVImageBitmapRep/BitmapContextRep.cpp",
-                                                                   7, "d");
+        NSAssertionHandler::currentHandler().handleFailureInMethod(
+            "m", nullptr, "src/QVImageBitmapRep/BitmapContextRep.cpp", 7, "d");
     } catch (const NSInternalInconsistencyException& error) {
         EXPECT_EQ(error.file(), "BitmapContextRep");
         EXPECT_EQ(error.line(), 7);
