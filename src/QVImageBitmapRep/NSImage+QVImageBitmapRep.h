@@ -1,6 +1,9 @@
 #pragma once
 // Picture conveniences built on the image bitmap rep. The receiving image is never
-// changed; each result is a new picture (null when the receiver cannot be converted).
+// changed; each result is a new picture. When the receiver cannot be converted,
+// imageByScalingToSize gives a transparent picture of the size (its canvas is made
+// all the same) and the frame operations give null (there is nothing to keep in
+// proportion); a size with a side that rounds to 0 or less gives null.
 
 #include "QVImageBitmapRep.h"
 #include "platform/appkit/NSImage.h"

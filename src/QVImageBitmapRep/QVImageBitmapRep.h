@@ -12,6 +12,7 @@
 #include "platform/graphics/CGGeometry.h"
 
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 class QVImageBitmapRep : public BitmapContextRep {

@@ -67,3 +67,9 @@ const QVImageCommand* QVImageFindCommand(std::string_view name);
 // Argument words: a finite decimal number, or a whole number; QVImageUsageError otherwise.
 double QVImageParseNumber(const std::string& word);
 std::int64_t QVImageParseInteger(const std::string& word);
+
+// The whole command line after the program's name: a command, --help, or the
+// pipeline. Returns the exit status; messages go to `err`, results to `out`.
+int QVImageRun(std::span<const std::string> words, std::ostream& out, std::ostream& err);
+// The usage text, built from every registered table.
+void QVImageWriteUsage(std::ostream& out);

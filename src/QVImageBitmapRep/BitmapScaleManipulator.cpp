@@ -1,0 +1,53 @@
+#include "BitmapScaleManipulator.h"
+
+#include "CGContextCreator.h"
+#include "platform/graphics/CGContext.h"
+
+namespace {
+
+enum class Proportion { fitting, filling };
+
+// The frame operations' ratios are rounded to single precision on purpose: the drawn
+// rectangle, and so every resampled edge, depends on it.
+float frameScale(BMPoint current, BMPoint frame, Proportion proportion)
+{
+    const double w = static_cast<double>(current.x);
+    const double h = static_cast<double>(current.y);
+    const float horizontal = static_cast<float>(static_cast<double>(frame.x) / w);
+    const float vertical = static_cast<float>(static_cast<double>(frame.y) / h);
+    if (proportion == Proportion::fitting) return vertical > horizontal ? horizontal : vertical;
+    return horizontal > vertical ? horizontal : vertical;
+}
+
+void redrawInFrame(BitmapScaleManipulator& manipulator, BMPoint frame, Proportion proportion)
+{
+    const BMPoint current = manipulator.bitmapSize();
+    // A rep without a bitmap has nothing to keep in proportion (its ratios would divide
+    // by zero); it stays without one.
+    if (current.x <= 0 || current.y <= 0) return;
+    const double scale = frameScale(current, frame, proportion);
+    const double dw = static_cast<double>(current.x) * scale;
+    const double dh = static_cast<double>(current.y) * scale;
+    const double fw = static_cast<double>(frame.x);
+    const double fh = static_cast<double>(frame.y);
+    const CFRef<CGImage> picture = manipulator.CGImage();
+    ARGBContext canvas = CGContextCreator::newARGBBitmapContextWithSize(CGSizeMake(fw, fh));
+    CGContextDrawImage(canvas.get(), CGRectMake(fw / 2 - dw / 2, fh / 2 - dh / 2, dw, dh), picture.get());
+    manipulator.setContext(std::move(canvas));
+}
+
+}  // namespace
+
+void BitmapScaleManipulator::setSize(BMPoint size)
+{
+    const double width = static_cast<double>(size.x);
+    const double height = static_cast<double>(size.y);
+    ARGBContext canvas = CGContextCreator::newARGBBitmapContextWithSize(CGSizeMake(width, height));
+    const CFRef<::CGImage> picture = CGImage();
+    CGContextDrawImage(canvas.get(), CGRectMake(0, 0, width, height), picture.get());
+    setContext(std::move(canvas));
+}
+
+void BitmapScaleManipulator::setSizeFittingFrame(BMPoint frame) { redrawInFrame(*this, frame, Proportion::fitting); }
+
+void BitmapScaleManipulator::setSizeFillingFrame(BMPoint frame) { redrawInFrame(*this, frame, Proportion::filling); }

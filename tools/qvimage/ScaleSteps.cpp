@@ -1,0 +1,42 @@
+// The steps that give the picture a new size.
+#include "QVImageWords.h"
+
+namespace {
+
+// A side of 0 or less gives no bitmap at all, which no OUTPUT could show.
+BMPoint sizeArguments(std::span<const std::string> arguments)
+{
+    const BMPoint size{QVImageParseInteger(arguments[0]), QVImageParseInteger(arguments[1])};
+    if (size.x < 1 || size.y < 1) throw QVImageUsageError("W and H must be at least 1");
+    return size;
+}
+
+void checkSize(std::span<const std::string> arguments) { (void)sizeArguments(arguments); }
+
+void applyResize(std::shared_ptr<QVImageBitmapRep>& rep, std::span<const std::string> arguments)
+{
+    rep->setSize(sizeArguments(arguments));
+}
+
+void applyFit(std::shared_ptr<QVImageBitmapRep>& rep, std::span<const std::string> arguments)
+{
+    rep->setSizeFittingFrame(sizeArguments(arguments));
+}
+
+void applyFill(std::shared_ptr<QVImageBitmapRep>& rep, std::span<const std::string> arguments)
+{
+    rep->setSizeFillingFrame(sizeArguments(arguments));
+}
+
+void applyCopy(std::shared_ptr<QVImageBitmapRep>& rep, std::span<const std::string>) { rep = rep->copyWithZone(); }
+
+constexpr QVImageStep kScaleSteps[] = {
+    {"resize", "W H", "stretch the picture to exactly W x H pixels", 2, checkSize, applyResize},
+    {"fit", "W H", "W x H pixels, the whole picture inside, centred, proportions kept", 2, checkSize, applyFit},
+    {"fill", "W H", "W x H pixels covered by the picture, centred, proportions kept", 2, checkSize, applyFill},
+    {"copy", "", "replace the bitmap by its copy", 0, nullptr, applyCopy},
+};
+
+}  // namespace
+
+QVIMAGE_REGISTER_STEPS(kScaleSteps);
