@@ -1,0 +1,49 @@
+#include "platform/imageio/DecodeSupport_p.h"
+
+#include "platform/graphics/CGPixelLimits.h"
+
+#include <cmath>
+
+namespace imageio {
+
+bool decodedSizeIsAcceptable(std::uint64_t width, std::uint64_t height)
+{
+    if (width == 0 || height == 0) return false;
+    if (width > kCGImageSourceMaxPixelBytes || height > kCGImageSourceMaxPixelBytes) return false;
+    if (!CGBitmapSizeIsValid(static_cast<std::size_t>(width), static_cast<std::size_t>(height)))
+        return false;
+    // Both sides are below 2^28 here, so the product cannot overflow.
+    return width * height * 4 <= static_cast<std::uint64_t>(kCGImageSourceMaxPixelBytes);
+}
+
+double dotsPerInchOrDefault(double dpi)
+{
+    return std::isfinite(dpi) && dpi > 0 ? dpi : 72.0;
+}
+
+ARGBRows::ARGBRows(std::size_t width, std::size_t height) : width_(width), height_(height)
+{
+    pixels_.reserve(width * height * 4);
+}
+
+std::uint8_t* ARGBRows::appendRow()
+{
+    if (rowCount() >= height_) return nullptr;
+    const std::size_t offset = pixels_.size();
+    pixels_.resize(offset + rowBytes());
+    return pixels_.data() + offset;
+}
+
+std::uint8_t* ARGBRows::allRows()
+{
+    pixels_.resize(height_ * rowBytes());
+    return pixels_.data();
+}
+
+ImageHandle ARGBRows::finish()
+{
+    if (rowCount() != height_) return nullptr;
+    return ImageHandle(CGImageCreateWithPremultipliedARGB(width_, height_, std::move(pixels_)));
+}
+
+}  // namespace imageio

@@ -1,0 +1,184 @@
+// JPEG through libjpeg-turbo. Colour data comes out as opaque A, R, G, B directly
+// (opaque pixels need no premultiplication); CMYK is converted here, with the
+// inverted samples that Adobe files store. Embedded profiles and orientation tags are
+// ignored: samples are device RGB, rows in storage order.
+//
+// Errors leave libjpeg by longjmp, so the functions that arm the jump buffer hold no
+// object with a destructor; everything that owns memory lives in the caller.
+
+#include "platform/imageio/DecodeSupport_p.h"
+#include "platform/imageio/PremultipliedPixels_p.h"
+
+#include <cstdio>  // jpeglib.h needs FILE
+#include <jerror.h>
+#include <jpeglib.h>
+
+#include <csetjmp>
+#include <vector>
+
+namespace imageio {
+namespace {
+
+// Progressive files keep every coefficient in memory: 2 bytes per sample per
+// component, so a picture within the pixel limit needs at most about this much.
+constexpr long kMaxDecoderMemory = static_cast<long>(kCGImageSourceMaxPixelBytes) * 2;
+
+struct SilentErrorManager {
+    jpeg_error_mgr base;
+    std::jmp_buf jump;
+    bool inventedPixels;
+};
+
+[[noreturn]] void jumpOut(j_common_ptr cinfo)
+{
+    std::longjmp(reinterpret_cast<SilentErrorManager*>(cinfo->err)->jump, 1);
+}
+
+// Warnings that mean the decoder filled in pixels the file did not hold: the result
+// would look whole but is not, so the decode fails. Other warnings (stray bytes
+// between markers, unknown versions) leave the picture intact.
+void noteWarning(j_common_ptr cinfo, int level)
+{
+    if (level >= 0) return;  // trace messages
+    auto* errors = reinterpret_cast<SilentErrorManager*>(cinfo->err);
+    switch (cinfo->err->msg_code) {
+    case JWRN_HIT_MARKER:
+    case JWRN_HUFF_BAD_CODE:
+    case JWRN_MUST_RESYNC:
+    case JWRN_NOT_SEQUENTIAL:
+    case JWRN_JPEG_EOF:
+        errors->inventedPixels = true;
+        break;
+    default:
+        break;
+    }
+}
+
+void printNothing(j_common_ptr) {}
+
+// A memory source that fails at the end of the data instead of inventing an end
+// marker the way jpeg_mem_src does.
+void initSource(j_decompress_ptr) {}
+boolean fillInput(j_decompress_ptr cinfo)
+{
+    ERREXIT(cinfo, JERR_INPUT_EOF);
+    return FALSE;
+}
+void skipInput(j_decompress_ptr cinfo, long count)
+{
+    jpeg_source_mgr* source = cinfo->src;
+    if (count <= 0) return;
+    if (static_cast<unsigned long>(count) > source->bytes_in_buffer) ERREXIT(cinfo, JERR_INPUT_EOF);
+    source->next_input_byte += count;
+    source->bytes_in_buffer -= static_cast<std::size_t>(count);
+}
+void termSource(j_decompress_ptr) {}
+
+struct JPEGReader {
+    jpeg_decompress_struct cinfo{};
+    SilentErrorManager errors{};
+    jpeg_source_mgr source{};
+    bool created = false;
+    JPEGReader(const JPEGReader&) = delete;
+    JPEGReader& operator=(const JPEGReader&) = delete;
+    JPEGReader() = default;
+    ~JPEGReader()
+    {
+        if (created) jpeg_destroy_decompress(&cinfo);
+    }
+};
+
+bool readHeader(JPEGReader& reader, Bytes data)
+{
+    jpeg_decompress_struct& cinfo = reader.cinfo;
+    cinfo.err = jpeg_std_error(&reader.errors.base);
+    reader.errors.base.error_exit = jumpOut;
+    reader.errors.base.emit_message = noteWarning;
+    reader.errors.base.output_message = printNothing;
+    if (setjmp(reader.errors.jump)) return false;
+    jpeg_create_decompress(&cinfo);
+    reader.created = true;
+    cinfo.mem->max_memory_to_use = kMaxDecoderMemory;
+    reader.source.init_source = initSource;
+    reader.source.fill_input_buffer = fillInput;
+    reader.source.skip_input_data = skipInput;
+    reader.source.resync_to_restart = jpeg_resync_to_restart;
+    reader.source.term_source = termSource;
+    reader.source.next_input_byte = data.data();
+    reader.source.bytes_in_buffer = data.size();
+    cinfo.src = &reader.source;
+    if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK) return false;
+    return !reader.errors.inventedPixels &&
+           decodedSizeIsAcceptable(cinfo.image_width, cinfo.image_height);
+}
+
+bool isCMYK(const jpeg_decompress_struct& cinfo)
+{
+    return cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+}
+
+// C, M, Y, K -> opaque A, R, G, B; Adobe files store 255 - ink.
+void cmykToARGB(const JSAMPLE* cmyk, std::uint8_t* argb, std::size_t count, bool inverted)
+{
+    for (std::size_t i = 0; i < count; ++i, cmyk += 4, argb += 4) {
+        const unsigned k = inverted ? cmyk[3] : 255u - cmyk[3];
+        argb[0] = 255;
+        for (int c = 0; c < 3; ++c) {
+            const unsigned ink = inverted ? cmyk[c] : 255u - cmyk[c];
+            argb[c + 1] = premultiplyComponent(ink, k);
+        }
+    }
+}
+
+// `cmykRow` holds 4 × width samples for CMYK files and is unused otherwise.
+bool readRows(JPEGReader& reader, ARGBRows& rows, JSAMPLE* cmykRow)
+{
+    jpeg_decompress_struct& cinfo = reader.cinfo;
+    if (setjmp(reader.errors.jump)) return false;
+    const bool cmyk = isCMYK(cinfo);
+    cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_ARGB;
+    jpeg_start_decompress(&cinfo);
+    if (cinfo.output_width != rows.width() || cinfo.output_height != rows.height()) return false;
+    while (cinfo.output_scanline < cinfo.output_height) {
+        std::uint8_t* row = rows.appendRow();
+        JSAMPROW target = cmyk ? cmykRow : row;
+        if (jpeg_read_scanlines(&cinfo, &target, 1) != 1) return false;
+        if (cmyk) cmykToARGB(cmykRow, row, rows.width(), cinfo.saw_Adobe_marker);
+    }
+    jpeg_finish_decompress(&cinfo);
+    return !reader.errors.inventedPixels;
+}
+
+}  // namespace
+
+bool isJPEG(Bytes data)
+{
+    return data.size() >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF;
+}
+
+bool readJPEGProperties(Bytes data, CGImageSourceProperties* properties)
+{
+    JPEGReader reader;
+    if (!readHeader(reader, data)) return false;
+    const jpeg_decompress_struct& cinfo = reader.cinfo;
+    properties->pixelWidth = cinfo.image_width;
+    properties->pixelHeight = cinfo.image_height;
+    double scale = 0;  // density unit 0 gives only an aspect ratio
+    if (cinfo.saw_JFIF_marker && cinfo.density_unit == 1) scale = 1;
+    if (cinfo.saw_JFIF_marker && cinfo.density_unit == 2) scale = 2.54;
+    properties->dpiWidth = dotsPerInchOrDefault(cinfo.X_density * scale);
+    properties->dpiHeight = dotsPerInchOrDefault(cinfo.Y_density * scale);
+    return true;
+}
+
+ImageHandle decodeJPEG(Bytes data)
+{
+    JPEGReader reader;
+    if (!readHeader(reader, data)) return nullptr;
+    ARGBRows rows(reader.cinfo.image_width, reader.cinfo.image_height);
+    std::vector<JSAMPLE> cmykRow(isCMYK(reader.cinfo) ? rows.width() * 4 : 0);
+    if (!readRows(reader, rows, cmykRow.data())) return nullptr;
+    return rows.finish();
+}
+
+}  // namespace imageio

@@ -1,0 +1,166 @@
+// PNG through libpng's row interface, expanded to 8-bit straight RGBA by libpng's
+// own transforms and premultiplied row by row. Gamma, colour profiles and text are
+// ignored: samples are device RGB.
+//
+// Errors leave libpng by longjmp, so the functions that arm png_jmpbuf hold no
+// object with a destructor; everything that owns memory lives in the caller.
+
+#include "platform/imageio/DecodeSupport_p.h"
+#include "platform/imageio/PremultipliedPixels_p.h"
+
+#include <png.h>
+
+#include <csetjmp>
+#include <cstring>
+
+namespace imageio {
+namespace {
+
+// libpng's limit for one ancillary chunk (compressed text, profiles): such chunks are
+// ignored anyway, so a large one only costs memory.
+constexpr png_alloc_size_t kMaxChunkBytes = 8u << 20;
+// No deflate stream expands more than 1032-fold (a 258-byte match costs at least
+// two bits), so a file too short for its declared rows is refused from its header.
+constexpr std::uint64_t kMaxDeflateRatio = 1032;
+
+struct PNGReader {
+    PNGReader(const PNGReader&) = delete;
+    PNGReader& operator=(const PNGReader&) = delete;
+    explicit PNGReader(Bytes bytes);
+    ~PNGReader() { png_destroy_read_struct(&png, &info, nullptr); }
+
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    Bytes data;
+    std::size_t offset = 0;
+};
+
+void silentError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void silentWarning(png_structp, png_const_charp) {}
+
+void readFromMemory(png_structp png, png_bytep out, std::size_t count)
+{
+    auto* reader = static_cast<PNGReader*>(png_get_io_ptr(png));
+    if (count > reader->data.size() - reader->offset) png_error(png, "truncated");
+    std::memcpy(out, reader->data.data() + reader->offset, count);
+    reader->offset += count;
+}
+
+PNGReader::PNGReader(Bytes bytes) : data(bytes)
+{
+    png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, silentError, silentWarning);
+    if (png) info = png_create_info_struct(png);
+}
+
+struct PNGHeader {
+    png_uint_32 width = 0;
+    png_uint_32 height = 0;
+    int bitDepth = 0;
+    int colorType = 0;
+    int channels = 0;
+    double dpiX = 0;
+    double dpiY = 0;
+};
+
+bool readHeader(PNGReader& reader, PNGHeader* header)
+{
+    if (!reader.png || !reader.info) return false;
+    if (setjmp(png_jmpbuf(reader.png))) return false;
+    png_set_read_fn(reader.png, &reader, readFromMemory);
+    png_set_chunk_malloc_max(reader.png, kMaxChunkBytes);
+    png_read_info(reader.png, reader.info);
+    int interlace = 0;
+    png_get_IHDR(reader.png, reader.info, &header->width, &header->height, &header->bitDepth,
+                 &header->colorType, &interlace, nullptr, nullptr);
+    header->channels = png_get_channels(reader.png, reader.info);
+    png_uint_32 resX = 0, resY = 0;
+    int unit = PNG_RESOLUTION_UNKNOWN;
+    if (png_get_pHYs(reader.png, reader.info, &resX, &resY, &unit) &&
+        unit == PNG_RESOLUTION_METER) {
+        header->dpiX = resX * 0.0254;
+        header->dpiY = resY * 0.0254;
+    }
+    return true;
+}
+
+bool headerIsAcceptable(const PNGHeader& header, std::size_t fileBytes)
+{
+    if (!decodedSizeIsAcceptable(header.width, header.height)) return false;
+    const std::uint64_t bitsPerPixel =
+        static_cast<std::uint64_t>(header.bitDepth) * static_cast<std::uint64_t>(header.channels);
+    const std::uint64_t rawBytes =
+        std::uint64_t{header.width} * header.height * bitsPerPixel / 8;
+    return rawBytes <= kMaxDeflateRatio * fileBytes;
+}
+
+// Straight 8-bit RGBA, whatever the file holds; the number of interlace passes.
+int setUpTransforms(PNGReader& reader, const PNGHeader& header)
+{
+    if (setjmp(png_jmpbuf(reader.png))) return 0;
+    png_structp png = reader.png;
+    if (header.colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+    if (header.colorType == PNG_COLOR_TYPE_GRAY && header.bitDepth < 8)
+        png_set_expand_gray_1_2_4_to_8(png);
+    if (png_get_valid(png, reader.info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
+    if (header.bitDepth == 16) png_set_scale_16(png);
+    if (!(header.colorType & PNG_COLOR_MASK_COLOR)) png_set_gray_to_rgb(png);
+    png_set_add_alpha(png, 0xff, PNG_FILLER_AFTER);
+    const int passes = png_set_interlace_handling(png);
+    png_read_update_info(png, reader.info);
+    if (png_get_rowbytes(png, reader.info) != std::size_t{header.width} * 4) return 0;
+    return passes;
+}
+
+bool readRows(PNGReader& reader, ARGBRows& rows, int passes)
+{
+    if (setjmp(png_jmpbuf(reader.png))) return false;
+    if (passes == 1) {
+        for (std::size_t y = 0; y < rows.height(); ++y) {
+            std::uint8_t* row = rows.appendRow();
+            png_read_row(reader.png, row, nullptr);
+            premultiplyRGBAToARGB(row, rows.width());
+        }
+    } else {
+        std::uint8_t* pixels = rows.allRows();
+        for (int pass = 0; pass < passes; ++pass)
+            for (std::size_t y = 0; y < rows.height(); ++y)
+                png_read_row(reader.png, pixels + y * rows.rowBytes(), nullptr);
+        premultiplyRGBAToARGB(pixels, rows.width() * rows.height());
+    }
+    // The end chunk proves the file whole: a file cut after its pixels is still cut.
+    png_read_end(reader.png, nullptr);
+    return true;
+}
+
+}  // namespace
+
+bool isPNG(Bytes data)
+{
+    return data.size() >= 8 && png_sig_cmp(data.data(), 0, 8) == 0;
+}
+
+bool readPNGProperties(Bytes data, CGImageSourceProperties* properties)
+{
+    PNGReader reader(data);
+    PNGHeader header;
+    if (!readHeader(reader, &header) || !headerIsAcceptable(header, data.size())) return false;
+    properties->pixelWidth = header.width;
+    properties->pixelHeight = header.height;
+    properties->dpiWidth = dotsPerInchOrDefault(header.dpiX);
+    properties->dpiHeight = dotsPerInchOrDefault(header.dpiY);
+    return true;
+}
+
+ImageHandle decodePNG(Bytes data)
+{
+    PNGReader reader(data);
+    PNGHeader header;
+    if (!readHeader(reader, &header) || !headerIsAcceptable(header, data.size())) return nullptr;
+    const int passes = setUpTransforms(reader, header);
+    if (passes == 0) return nullptr;
+    ARGBRows rows(header.width, header.height);
+    if (!readRows(reader, rows, passes)) return nullptr;
+    return rows.finish();
+}
+
+}  // namespace imageio

@@ -1,0 +1,19 @@
+#pragma once
+// The compression choices of the PNG encoder, in one place so that a benchmark can
+// weigh them against each other.
+
+#include <png.h>
+
+namespace imageio {
+
+struct PNGEncoderSettings {
+    int level;     // zlib level
+    int strategy;  // zlib strategy
+    int filters;   // PNG_FILTER_* mask; libpng picks per row among several
+};
+
+// What CGImageEncodePNG uses.
+PNGEncoderSettings defaultPNGEncoderSettings();
+void applyPNGEncoderSettings(png_structp png, const PNGEncoderSettings& settings = defaultPNGEncoderSettings());
+
+}  // namespace imageio

@@ -1,0 +1,188 @@
+// TIFF pages through libtiff over memory. Common layouts are converted row by row
+// (TIFFSamples); the rest (separate planes, YCbCr, CMYK, Lab, orientations other than
+// top-left) go through libtiff's RGBA reader. Profiles are ignored: samples are
+// device RGB.
+
+#include "platform/imageio/DecodeSupport_p.h"
+#include "platform/imageio/PremultipliedPixels_p.h"
+#include "platform/imageio/TIFFMemoryStream_p.h"
+#include "platform/imageio/TIFFSamples_p.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace imageio {
+namespace {
+
+struct TIFFPage {
+    TIFFMemoryInput input;
+    TIFFHandle tiff;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+};
+
+// Opens page `index` and checks its declared size against the limits and the data
+// (every strip or tile must lie inside the file), before anything is allocated.
+bool openPage(Bytes data, std::size_t index, TIFFPage& page)
+{
+    page.input.data = data;
+    page.tiff = openTIFFForReading(page.input);
+    TIFF* tiff = page.tiff.get();
+    if (!tiff || index > UINT32_MAX || !TIFFSetDirectory(tiff, static_cast<tdir_t>(index)))
+        return false;
+    if (!TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &page.width) ||
+        !TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &page.height) ||
+        !decodedSizeIsAcceptable(page.width, page.height))
+        return false;
+    const std::uint32_t striles = TIFFIsTiled(tiff) ? TIFFNumberOfTiles(tiff) : TIFFNumberOfStrips(tiff);
+    if (striles == 0) return false;
+    for (std::uint32_t i = 0; i < striles; ++i) {
+        int error = 0;
+        const std::uint64_t offset = TIFFGetStrileOffsetWithErr(tiff, i, &error);
+        const std::uint64_t count = TIFFGetStrileByteCountWithErr(tiff, i, &error);
+        if (error || count == 0 || offset > data.size() || count > data.size() - offset) return false;
+    }
+    return true;
+}
+
+ImageHandle decodeScanlines(TIFFPage& page, const TIFFSampleLayout& layout)
+{
+    TIFF* tiff = page.tiff.get();
+    const std::size_t expected = TIFFSampleRowBytes(layout, page.width);
+    if (static_cast<std::uint64_t>(TIFFScanlineSize64(tiff)) != expected) return nullptr;
+    std::vector<std::uint8_t> scanline(expected);
+    ARGBRows rows(page.width, page.height);
+    for (std::uint32_t y = 0; y < page.height; ++y) {
+        if (TIFFReadScanline(tiff, scanline.data(), y, 0) < 0) return nullptr;
+        convertTIFFRow(layout, scanline.data(), rows.appendRow(), page.width);
+    }
+    return rows.finish();
+}
+
+ImageHandle decodeTiles(TIFFPage& page, const TIFFSampleLayout& layout)
+{
+    TIFF* tiff = page.tiff.get();
+    std::uint32_t tileWidth = 0, tileHeight = 0;
+    TIFFGetField(tiff, TIFFTAG_TILEWIDTH, &tileWidth);
+    TIFFGetField(tiff, TIFFTAG_TILELENGTH, &tileHeight);
+    const std::size_t tileRowBytes = TIFFSampleRowBytes(layout, tileWidth);
+    const std::uint64_t tileBytes = std::uint64_t{tileRowBytes} * tileHeight;
+    if (tileWidth == 0 || tileHeight == 0 || static_cast<std::uint64_t>(TIFFTileSize64(tiff)) != tileBytes ||
+        tileBytes > static_cast<std::uint64_t>(kCGImageSourceMaxPixelBytes))
+        return nullptr;
+    std::vector<std::uint8_t> tile(tileBytes);
+    ARGBRows rows(page.width, page.height);
+    for (std::uint32_t y = 0; y < page.height; y += tileHeight) {
+        const std::uint32_t bandRows = std::min(tileHeight, page.height - y);
+        std::uint8_t* band = rows.appendRow();
+        for (std::uint32_t r = 1; r < bandRows; ++r) rows.appendRow();  // contiguous: capacity is reserved
+        for (std::uint32_t x = 0; x < page.width; x += tileWidth) {
+            if (TIFFReadTile(tiff, tile.data(), x, y, 0, 0) < 0) return nullptr;
+            const std::uint32_t columns = std::min(tileWidth, page.width - x);
+            for (std::uint32_t r = 0; r < bandRows; ++r)
+                convertTIFFRow(layout, tile.data() + r * tileRowBytes, band + r * rows.rowBytes() + x * 4, columns);
+        }
+    }
+    return rows.finish();
+}
+
+bool isGrey(TIFF* tiff)
+{
+    std::uint16_t photometric = 0;
+    TIFFGetField(tiff, TIFFTAG_PHOTOMETRIC, &photometric);
+    return photometric == PHOTOMETRIC_MINISBLACK || photometric == PHOTOMETRIC_MINISWHITE;
+}
+
+bool hasUnassociatedAlpha(TIFF* tiff)
+{
+    std::uint16_t count = 0;
+    std::uint16_t* kinds = nullptr;
+    return TIFFGetFieldDefaulted(tiff, TIFFTAG_EXTRASAMPLES, &count, &kinds) && count > 0 &&
+           kinds[0] == EXTRASAMPLE_UNASSALPHA;
+}
+
+ImageHandle decodeThroughRGBA(TIFFPage& page)
+{
+    TIFF* tiff = page.tiff.get();
+    char message[1024];
+    if (!TIFFRGBAImageOK(tiff, message)) return nullptr;
+    // libtiff premultiplies unassociated colour alpha itself, but hands grey with
+    // alpha over straight.
+    const bool premultiply = isGrey(tiff) && hasUnassociatedAlpha(tiff);
+    ARGBRows rows(page.width, page.height);
+    std::uint8_t* pixels = rows.allRows();
+    TIFFRGBAImage image{};
+    if (!TIFFRGBAImageBegin(&image, tiff, 1, message)) return nullptr;
+    image.req_orientation = ORIENTATION_TOPLEFT;
+    const int ok = TIFFRGBAImageGet(&image, reinterpret_cast<std::uint32_t*>(pixels), page.width, page.height);
+    TIFFRGBAImageEnd(&image);
+    if (!ok) return nullptr;
+    const std::size_t count = std::size_t{page.width} * page.height;
+    for (std::size_t i = 0; i < count; ++i) {
+        std::uint32_t packed;
+        std::memcpy(&packed, pixels + i * 4, 4);
+        std::uint8_t* p = pixels + i * 4;
+        p[0] = static_cast<std::uint8_t>(TIFFGetR(packed));
+        p[1] = static_cast<std::uint8_t>(TIFFGetG(packed));
+        p[2] = static_cast<std::uint8_t>(TIFFGetB(packed));
+        p[3] = static_cast<std::uint8_t>(TIFFGetA(packed));
+    }
+    if (premultiply)
+        premultiplyRGBAToARGB(pixels, count);
+    else
+        associatedRGBAToARGB(pixels, count);
+    return rows.finish();
+}
+
+double resolutionInDPI(TIFF* tiff, ttag_t tag)
+{
+    float value = 0;
+    std::uint16_t unit = RESUNIT_INCH;
+    if (!TIFFGetField(tiff, tag, &value)) return 0;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_RESOLUTIONUNIT, &unit);
+    if (unit == RESUNIT_INCH) return value;
+    if (unit == RESUNIT_CENTIMETER) return value * 2.54;
+    return 0;  // no absolute unit: an aspect ratio only
+}
+
+}  // namespace
+
+bool isTIFF(Bytes data)
+{
+    static constexpr std::uint8_t kLittle[] = {'I', 'I', 42, 0}, kBig[] = {'M', 'M', 0, 42};
+    static constexpr std::uint8_t kBigLittle[] = {'I', 'I', 43, 0}, kBigBig[] = {'M', 'M', 0, 43};
+    if (data.size() < 8) return false;
+    for (const auto* magic : {kLittle, kBig, kBigLittle, kBigBig})
+        if (std::equal(magic, magic + 4, data.begin())) return true;
+    return false;
+}
+
+std::size_t countTIFFPages(Bytes data)
+{
+    TIFFMemoryInput input{data};
+    const TIFFHandle tiff = openTIFFForReading(input);
+    return tiff ? TIFFNumberOfDirectories(tiff.get()) : 0;
+}
+
+bool readTIFFProperties(Bytes data, std::size_t index, CGImageSourceProperties* properties)
+{
+    TIFFPage page;
+    if (!openPage(data, index, page)) return false;
+    properties->pixelWidth = page.width;
+    properties->pixelHeight = page.height;
+    properties->dpiWidth = dotsPerInchOrDefault(resolutionInDPI(page.tiff.get(), TIFFTAG_XRESOLUTION));
+    properties->dpiHeight = dotsPerInchOrDefault(resolutionInDPI(page.tiff.get(), TIFFTAG_YRESOLUTION));
+    return true;
+}
+
+ImageHandle decodeTIFF(Bytes data, std::size_t index)
+{
+    TIFFPage page;
+    if (!openPage(data, index, page)) return nullptr;
+    if (const auto layout = TIFFSimpleSampleLayout(page.tiff.get()))
+        return TIFFIsTiled(page.tiff.get()) ? decodeTiles(page, *layout) : decodeScanlines(page, *layout);
+    return decodeThroughRGBA(page);
+}
+
+}  // namespace imageio

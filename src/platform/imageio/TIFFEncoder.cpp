@@ -1,0 +1,61 @@
+// TIFF encoding: one page per picture, 8-bit RGBA with associated alpha, so the
+// premultiplied pixels go out unchanged (only reordered). Uncompressed: these files
+// carry pictures between layers in memory, where speed matters more than size. No
+// date, software or resolution tags, so the bytes depend on the pixels alone.
+
+#include "platform/imageio/CGImageEncoding.h"
+#include "platform/imageio/PremultipliedPixels_p.h"
+#include "platform/imageio/TIFFMemoryStream_p.h"
+
+#include <algorithm>
+#include <new>
+
+namespace {
+
+// Strips of about this many bytes keep a reader's buffers small.
+constexpr std::size_t kStripBytes = 64 * 1024;
+
+bool writePage(TIFF* tiff, CGImageRef image, std::vector<std::uint8_t>& scratchRow)
+{
+    const std::uint8_t* argb = CGImageGetPremultipliedARGBData(image);
+    const std::size_t width = CGImageGetWidth(image), height = CGImageGetHeight(image);
+    if (!argb || width == 0 || height == 0 || width > UINT32_MAX || height > UINT32_MAX) return false;
+    const std::uint16_t extra[] = {EXTRASAMPLE_ASSOCALPHA};
+    const std::size_t rowBytes = width * 4;
+    const auto rowsPerStrip = static_cast<std::uint32_t>(std::clamp<std::size_t>(kStripBytes / rowBytes, 1, height));
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, static_cast<std::uint32_t>(width));
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, static_cast<std::uint32_t>(height));
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 4);
+    TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, 1, extra);
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_NONE);
+    TIFFSetField(tiff, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
+    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, rowsPerStrip);
+    scratchRow.resize(rowBytes);
+    for (std::size_t y = 0; y < height; ++y) {
+        imageio::argbToAssociatedRGBA(argb + y * rowBytes, scratchRow.data(), width);
+        if (TIFFWriteScanline(tiff, scratchRow.data(), static_cast<std::uint32_t>(y), 0) < 0) return false;
+    }
+    return TIFFWriteDirectory(tiff) != 0;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> CGImageEncodeTIFF(std::span<const CGImageRef> pages)
+{
+    if (pages.empty()) return {};
+    try {
+        imageio::TIFFMemoryOutput output;
+        imageio::TIFFHandle tiff = imageio::openTIFFForWriting(output);
+        if (!tiff) return {};
+        std::vector<std::uint8_t> scratchRow;
+        for (CGImageRef page : pages)
+            if (!writePage(tiff.get(), page, scratchRow)) return {};
+        tiff.reset();  // closing writes the last directory links
+        return std::move(output.bytes);
+    } catch (const std::bad_alloc&) {
+        return {};
+    }
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The sample layouts of TIFF pages that are converted here row by row (one plane of
+// 1, 2, 4, 8 or 16 bits; grey, palette or RGB with an optional alpha; in strips or
+// tiles). Everything else goes through libtiff's general RGBA reader.
+
+#include <tiffio.h>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+namespace imageio {
+
+struct TIFFSampleLayout {
+    std::uint16_t photometric = PHOTOMETRIC_MINISBLACK;
+    std::uint16_t bitsPerSample = 8;
+    std::uint16_t samplesPerPixel = 1;
+    std::uint16_t colourSamples = 1;  // 1 for grey and palette, 3 for RGB
+    bool hasAlpha = false;
+    bool associatedAlpha = false;
+    // Palette entries reduced to 8 bits (2^bits of them are used).
+    std::array<std::array<std::uint8_t, 3>, 256> palette{};
+};
+
+// The current page's layout, when this converter handles it.
+std::optional<TIFFSampleLayout> TIFFSimpleSampleLayout(TIFF* tiff);
+
+// The bytes of `width` pixels' samples, rows being byte-aligned.
+constexpr std::size_t TIFFSampleRowBytes(const TIFFSampleLayout& layout, std::size_t width)
+{
+    return (width * layout.samplesPerPixel * layout.bitsPerSample + 7) / 8;
+}
+
+// One decoded row of samples (a scanline, or a tile's row) -> premultiplied A, R, G, B.
+void convertTIFFRow(const TIFFSampleLayout& layout, const std::uint8_t* samples,
+                    std::uint8_t* argb, std::size_t width);
+
+}  // namespace imageio

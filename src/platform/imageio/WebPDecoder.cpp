@@ -1,0 +1,87 @@
+// WebP through libwebp: still pictures decode straight into the rows as straight
+// RGBA and are premultiplied here (libwebp's own premultiplication is approximate);
+// an animation gives its first frame composed on its canvas. libwebp prints nothing.
+
+#include "platform/imageio/DecodeSupport_p.h"
+#include "platform/imageio/PremultipliedPixels_p.h"
+
+#include <webp/decode.h>
+#include <webp/demux.h>
+
+#include <cstring>
+#include <memory>
+
+namespace imageio {
+namespace {
+
+struct AnimationDecoderDeleter {
+    void operator()(WebPAnimDecoder* decoder) const { WebPAnimDecoderDelete(decoder); }
+};
+
+ImageHandle decodeFirstFrame(Bytes data, ARGBRows& rows)
+{
+    WebPAnimDecoderOptions options;
+    if (!WebPAnimDecoderOptionsInit(&options)) return nullptr;
+    options.color_mode = MODE_RGBA;
+    options.use_threads = 0;
+    const WebPData webp{data.data(), data.size()};
+    std::unique_ptr<WebPAnimDecoder, AnimationDecoderDeleter> decoder(WebPAnimDecoderNew(&webp, &options));
+    WebPAnimInfo info;
+    if (!decoder || !WebPAnimDecoderGetInfo(decoder.get(), &info) || info.canvas_width != rows.width() ||
+        info.canvas_height != rows.height())
+        return nullptr;
+    std::uint8_t* frame = nullptr;
+    int timestamp = 0;
+    if (!WebPAnimDecoderGetNext(decoder.get(), &frame, &timestamp)) return nullptr;
+    std::uint8_t* pixels = rows.allRows();
+    std::memcpy(pixels, frame, rows.rowBytes() * rows.height());
+    premultiplyRGBAToARGB(pixels, rows.width() * rows.height());
+    return rows.finish();
+}
+
+}  // namespace
+
+bool isWebP(Bytes data)
+{
+    return data.size() >= 12 && std::memcmp(data.data(), "RIFF", 4) == 0 &&
+           std::memcmp(data.data() + 8, "WEBP", 4) == 0;
+}
+
+bool readWebPProperties(Bytes data, CGImageSourceProperties* properties)
+{
+    WebPBitstreamFeatures features;
+    if (WebPGetFeatures(data.data(), data.size(), &features) != VP8_STATUS_OK ||
+        !decodedSizeIsAcceptable(static_cast<std::uint64_t>(features.width),
+                                 static_cast<std::uint64_t>(features.height)))
+        return false;
+    properties->pixelWidth = static_cast<std::size_t>(features.width);
+    properties->pixelHeight = static_cast<std::size_t>(features.height);
+    properties->dpiWidth = properties->dpiHeight = 72;  // WebP records no resolution
+    return true;
+}
+
+ImageHandle decodeWebP(Bytes data)
+{
+    WebPDecoderConfig config;
+    if (!WebPInitDecoderConfig(&config) ||
+        WebPGetFeatures(data.data(), data.size(), &config.input) != VP8_STATUS_OK ||
+        config.input.width <= 0 || config.input.height <= 0 ||
+        !decodedSizeIsAcceptable(static_cast<std::uint64_t>(config.input.width),
+                                 static_cast<std::uint64_t>(config.input.height)))
+        return nullptr;
+    ARGBRows rows(static_cast<std::size_t>(config.input.width), static_cast<std::size_t>(config.input.height));
+    if (config.input.has_animation) return decodeFirstFrame(data, rows);
+    std::uint8_t* pixels = rows.allRows();
+    config.output.colorspace = MODE_RGBA;
+    config.output.is_external_memory = 1;
+    config.output.u.RGBA.rgba = pixels;
+    config.output.u.RGBA.stride = static_cast<int>(rows.rowBytes());
+    config.output.u.RGBA.size = rows.rowBytes() * rows.height();
+    const VP8StatusCode status = WebPDecode(data.data(), data.size(), &config);
+    WebPFreeDecBuffer(&config.output);
+    if (status != VP8_STATUS_OK) return nullptr;
+    premultiplyRGBAToARGB(pixels, rows.width() * rows.height());
+    return rows.finish();
+}
+
+}  // namespace imageio

@@ -1,0 +1,61 @@
+#pragma once
+// Small test files written by calling the codec libraries directly, so that the
+// decoder is checked against the reference encoders, not against itself.
+
+#include "platform/imageio/ImageIOTestSupport.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace imageiotest {
+
+struct PNGFixture {
+    std::size_t width = 3;
+    std::size_t height = 2;
+    int colorType = 0;  // PNG_COLOR_TYPE_*
+    int bitDepth = 8;
+    bool interlaced = false;
+    std::vector<unsigned> samples;  // width × height × channels, at the file's depth
+    std::vector<std::array<std::uint8_t, 3>> palette;
+    std::vector<std::uint8_t> paletteAlpha;                  // tRNS of a palette file
+    std::optional<std::array<std::uint16_t, 3>> transparent;  // tRNS of grey (first) or RGB
+    unsigned pixelsPerMetre = 0;                             // pHYs when not 0
+};
+Bytes writePNG(const PNGFixture& fixture);
+
+struct JPEGFixture {
+    std::size_t width = 16;
+    std::size_t height = 16;
+    int colourSpace = 0;  // J_COLOR_SPACE: grey, RGB or CMYK
+    bool progressive = false;
+    bool adobeMarker = true;  // CMYK only
+    std::vector<std::uint8_t> samples;
+    int densityUnit = 0;  // 1 dots per inch, 2 per centimetre
+    int density = 0;
+};
+Bytes writeJPEG(const JPEGFixture& fixture);
+
+struct TIFFPageFixture {
+    std::uint32_t width = 3;
+    std::uint32_t height = 2;
+    std::uint16_t photometric = 1;  // PHOTOMETRIC_*
+    std::uint16_t bitsPerSample = 8;
+    std::uint16_t samplesPerPixel = 1;
+    std::vector<std::uint16_t> extraSamples;  // EXTRASAMPLE_*
+    std::vector<unsigned> samples;            // pixel-interleaved, at the file's depth
+    std::vector<std::uint16_t> colormap;      // red, green, blue tables of 2^bits entries each
+    bool tiled = false;
+    bool separatePlanes = false;
+    std::uint16_t compression = 1;  // COMPRESSION_*
+    float xResolution = 0;          // written when not 0
+    float yResolution = 0;
+    std::uint16_t resolutionUnit = 2;
+};
+Bytes writeTIFF(const std::vector<TIFFPageFixture>& pages);
+
+// Lossless, or lossy at `quality`; straight R, G, B, A input.
+Bytes writeWebP(const Picture& straightRGBA, bool lossless, float quality = 90);
+
+}  // namespace imageiotest
