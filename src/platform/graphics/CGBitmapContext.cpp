@@ -27,7 +27,7 @@ CGContextRef CGBitmapContextCreate(void* data, std::size_t width, std::size_t he
     PixmanImage target = pixmanView(kPremultipliedARGBMemoryOrder, static_cast<std::int64_t>(width),
                                     static_cast<std::int64_t>(height), data, static_cast<std::int64_t>(bytesPerRow));
     if (!target) return nullptr;
-    auto* context = new CGContext;
+    auto* context = new BitmapContext;
     context->data = static_cast<std::uint8_t*>(data);
     context->width = width;
     context->height = height;
@@ -39,32 +39,32 @@ CGContextRef CGBitmapContextCreate(void* data, std::size_t width, std::size_t he
 
 void* CGBitmapContextGetData(CGContextRef context)
 {
-    return context ? context->data : nullptr;
+    return context ? impl(context).data : nullptr;
 }
 
 std::size_t CGBitmapContextGetWidth(CGContextRef context)
 {
-    return context ? context->width : 0;
+    return context ? impl(context).width : 0;
 }
 
 std::size_t CGBitmapContextGetHeight(CGContextRef context)
 {
-    return context ? context->height : 0;
+    return context ? impl(context).height : 0;
 }
 
 std::size_t CGBitmapContextGetBytesPerRow(CGContextRef context)
 {
-    return context ? context->bytesPerRow : 0;
+    return context ? impl(context).bytesPerRow : 0;
 }
 
 CGImageRef CGBitmapContextCreateImage(CGContextRef context)
 {
     if (!context) return nullptr;
-    const std::size_t rowBytes = context->width * 4;
-    std::vector<std::uint8_t> pixels(rowBytes * context->height);
-    for (std::size_t row = 0; row < context->height; ++row)
-        std::memcpy(pixels.data() + row * rowBytes, context->data + row * context->bytesPerRow, rowBytes);
-    return CGImageCreateWithPremultipliedARGB(context->width, context->height, std::move(pixels));
+    const std::size_t rowBytes = impl(context).width * 4;
+    std::vector<std::uint8_t> pixels(rowBytes * impl(context).height);
+    for (std::size_t row = 0; row < impl(context).height; ++row)
+        std::memcpy(pixels.data() + row * rowBytes, impl(context).data + row * impl(context).bytesPerRow, rowBytes);
+    return CGImageCreateWithPremultipliedARGB(impl(context).width, impl(context).height, std::move(pixels));
 }
 
 CGContextRef CGContextRetain(CGContextRef context)

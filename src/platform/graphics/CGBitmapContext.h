@@ -10,7 +10,11 @@
 #include <cstddef>
 #include <cstdint>
 
-struct CGContext;
+// Opaque, like CGImage; the base is visible so that CFRef can hold one.
+struct CGContext : CFObject {
+protected:
+    CGContext() = default;
+};
 using CGContextRef = CGContext*;
 
 // Alpha premultiplied and stored first, default byte order: the only layout accepted.

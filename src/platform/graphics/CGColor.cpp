@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-struct CGColor : CFObject {
+namespace {
+struct DeviceColor final : CGColor {
     CGFloat components[4] = {0, 0, 0, 1};
 };
 
-namespace {
 CGFloat clampUnit(CGFloat value)
 {
     if (std::isnan(value)) return 0;
@@ -17,7 +17,7 @@ CGFloat clampUnit(CGFloat value)
 
 CGColorRef CGColorCreateDeviceRGB(CGFloat red, CGFloat green, CGFloat blue, CGFloat alpha)
 {
-    auto* color = new CGColor;
+    auto* color = new DeviceColor;
     color->components[0] = clampUnit(red);
     color->components[1] = clampUnit(green);
     color->components[2] = clampUnit(blue);
@@ -27,8 +27,8 @@ CGColorRef CGColorCreateDeviceRGB(CGFloat red, CGFloat green, CGFloat blue, CGFl
 
 void CGColorGetComponents(CGColorRef color, CGFloat components[4])
 {
-    const CGColor fallback;
-    std::copy_n(color ? color->components : fallback.components, 4, components);
+    const DeviceColor fallback;
+    std::copy_n(color ? static_cast<const DeviceColor*>(color)->components : fallback.components, 4, components);
 }
 
 CGColorRef CGColorRetain(CGColorRef color)

@@ -4,7 +4,11 @@
 #include "CFBase.h"
 #include "CGGeometry.h"
 
-struct CGColor;
+// Opaque, like CGImage; the base is visible so that CFRef can hold one.
+struct CGColor : CFObject {
+protected:
+    CGColor() = default;
+};
 using CGColorRef = CGColor*;
 
 // A new colour; components outside 0 to 1 (or not a number) are clamped into it.

@@ -1,4 +1,4 @@
-#include "platform/graphics/CGColorSpace_p.h"
+#include "platform/graphics/CGColorSpace.h"
 
 CGColorSpaceRef CGColorSpaceCreateDeviceRGB()
 {

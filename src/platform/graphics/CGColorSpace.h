@@ -3,7 +3,9 @@
 
 #include "CFBase.h"
 
-struct CGColorSpace;
+// Device RGB is the only space, so the object carries no data; it is complete here so
+// that CFRef can hold it.
+struct CGColorSpace : CFObject {};
 using CGColorSpaceRef = CGColorSpace*;
 
 // A new reference to the device RGB space, or null when it cannot be made.

@@ -27,10 +27,10 @@ void CGContextDrawImage(CGContextRef context, CGRect rect, CGImageRef image)
     rect = standardized(rect);
     if (!(rect.size.width > 0 && rect.size.height > 0)) return;
     const CGAffineTransform toDevice =
-        snapNearWholeNumbers(CGAffineTransformConcat(imageToUser(rect, image), userToDevice(*context)));
+        snapNearWholeNumbers(CGAffineTransformConcat(imageToUser(rect, image), userToDevice(impl(context))));
     if (!invert(toDevice)) return;  // not finite, or flat: nothing to see
     if (toDevice.b == 0 && toDevice.c == 0)
-        drawAxisAligned(*context, image, toDevice);
+        drawAxisAligned(impl(context), image, toDevice);
     else
-        drawTransformed(*context, image, toDevice);
+        drawTransformed(impl(context), image, toDevice);
 }

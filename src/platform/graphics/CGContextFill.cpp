@@ -5,7 +5,7 @@
 #include "platform/graphics/DeviceShapes_p.h"
 
 namespace {
-CoverageMask coverageOf(const CGContext& context, DevicePolygon polygon)
+CoverageMask coverageOf(const BitmapContext& context, DevicePolygon polygon)
 {
     std::vector<DevicePolygon> shapes;
     if (!polygon.empty()) shapes.push_back(std::move(polygon));
@@ -15,15 +15,15 @@ CoverageMask coverageOf(const CGContext& context, DevicePolygon polygon)
 
 void CGContextFillRect(CGContextRef context, CGRect rect)
 {
-    if (context) fillCoverage(*context, coverageOf(*context, rectPolygon(rect, userToDevice(*context))));
+    if (context) fillCoverage(impl(context), coverageOf(impl(context), rectPolygon(rect, userToDevice(impl(context)))));
 }
 
 void CGContextFillEllipseInRect(CGContextRef context, CGRect rect)
 {
-    if (context) fillCoverage(*context, coverageOf(*context, ellipsePolygon(rect, userToDevice(*context))));
+    if (context) fillCoverage(impl(context), coverageOf(impl(context), ellipsePolygon(rect, userToDevice(impl(context)))));
 }
 
 void CGContextClearRect(CGContextRef context, CGRect rect)
 {
-    if (context) clearCoverage(*context, coverageOf(*context, rectPolygon(rect, userToDevice(*context))));
+    if (context) clearCoverage(impl(context), coverageOf(impl(context), rectPolygon(rect, userToDevice(impl(context)))));
 }

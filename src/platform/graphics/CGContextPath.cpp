@@ -11,11 +11,11 @@ namespace {
 void addShape(CGContextRef context, DevicePolygon polygon)
 {
     // A shape with a value that is not a number encloses nothing.
-    if (!polygon.empty()) context->path.push_back(std::move(polygon));
+    if (!polygon.empty()) impl(context).path.push_back(std::move(polygon));
 }
 
 // The smallest user-space rectangle whose image holds the device box.
-CGRect userBoxOf(const CGContext& context, const IntRect& box)
+CGRect userBoxOf(const BitmapContext& context, const IntRect& box)
 {
     const std::optional<CGAffineTransform> toUser = invert(userToDevice(context));
     if (!toUser) return CGRectZero;
@@ -32,33 +32,33 @@ CGRect userBoxOf(const CGContext& context, const IntRect& box)
 
 void CGContextBeginPath(CGContextRef context)
 {
-    if (context) context->path.clear();
+    if (context) impl(context).path.clear();
 }
 
 void CGContextAddRect(CGContextRef context, CGRect rect)
 {
-    if (context) addShape(context, rectPolygon(rect, userToDevice(*context)));
+    if (context) addShape(context, rectPolygon(rect, userToDevice(impl(context))));
 }
 
 void CGContextAddEllipseInRect(CGContextRef context, CGRect rect)
 {
-    if (context) addShape(context, ellipsePolygon(rect, userToDevice(*context)));
+    if (context) addShape(context, ellipsePolygon(rect, userToDevice(impl(context))));
 }
 
 void CGContextClip(CGContextRef context)
 {
     if (!context) return;
-    const IntRect area = polygonsBounds(context->path, drawableBounds(*context));
-    auto clip = std::make_shared<CoverageMask>(rasterizePolygons(context->path, area));
-    if (context->state.clip) clip->intersectWith(*context->state.clip);
-    context->state.clip = std::move(clip);
-    context->path.clear();
+    const IntRect area = polygonsBounds(impl(context).path, drawableBounds(impl(context)));
+    auto clip = std::make_shared<CoverageMask>(rasterizePolygons(impl(context).path, area));
+    if (impl(context).state.clip) clip->intersectWith(*impl(context).state.clip);
+    impl(context).state.clip = std::move(clip);
+    impl(context).path.clear();
 }
 
 CGRect CGContextGetClipBoundingBox(CGContextRef context)
 {
     if (!context) return CGRectZero;
-    const IntRect box = drawableBounds(*context);
+    const IntRect box = drawableBounds(impl(context));
     if (box.empty()) return CGRectZero;
-    return userBoxOf(*context, box);
+    return userBoxOf(impl(context), box);
 }

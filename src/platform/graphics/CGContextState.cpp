@@ -6,21 +6,21 @@
 
 void CGContextSaveGState(CGContextRef context)
 {
-    if (context) context->savedStates.push_back(context->state);
+    if (context) impl(context).savedStates.push_back(impl(context).state);
 }
 
 void CGContextRestoreGState(CGContextRef context)
 {
-    if (!context || context->savedStates.empty()) return;
-    context->state = std::move(context->savedStates.back());
-    context->savedStates.pop_back();
+    if (!context || impl(context).savedStates.empty()) return;
+    impl(context).state = std::move(impl(context).savedStates.back());
+    impl(context).savedStates.pop_back();
 }
 
 namespace {
 // The new transform applies `change` in user space before the current one.
 void prependToCTM(CGContextRef context, const CGAffineTransform& change)
 {
-    if (context) context->state.ctm = CGAffineTransformConcat(change, context->state.ctm);
+    if (context) impl(context).state.ctm = CGAffineTransformConcat(change, impl(context).state.ctm);
 }
 }  // namespace
 
@@ -42,18 +42,18 @@ void CGContextRotateCTM(CGContextRef context, CGFloat radians)
 
 CGAffineTransform CGContextGetCTM(CGContextRef context)
 {
-    return context ? context->state.ctm : CGAffineTransformIdentity;
+    return context ? impl(context).state.ctm : CGAffineTransformIdentity;
 }
 
 void CGContextSetFillColorWithColor(CGContextRef context, CGColorRef color)
 {
     if (!context || !color) return;
-    CGColorGetComponents(color, context->state.fillColor.data());
+    CGColorGetComponents(color, impl(context).state.fillColor.data());
 }
 
 void CGContextGetFillColor(CGContextRef context, CGFloat components[4])
 {
     const GraphicsState fresh;
-    const auto& color = context ? context->state.fillColor : fresh.fillColor;
+    const auto& color = context ? impl(context).state.fillColor : fresh.fillColor;
     for (int i = 0; i < 4; ++i) components[i] = color[static_cast<std::size_t>(i)];
 }

@@ -2,7 +2,6 @@
 // The inside of a bitmap context, shared by the files that draw into it.
 
 #include "platform/graphics/CGBitmapContext.h"
-#include "platform/graphics/CGColorSpace_p.h"
 #include "platform/graphics/CGGeometry.h"
 #include "platform/graphics/CoverageMask_p.h"
 #include "platform/graphics/PixmanImage_p.h"
@@ -19,7 +18,7 @@ struct GraphicsState {
     std::array<CGFloat, 4> fillColor{0, 0, 0, 1};
 };
 
-struct CGContext : CFObject {
+struct BitmapContext final : CGContext {
     std::uint8_t* data = nullptr;  // the caller's, never freed here
     std::size_t width = 0;
     std::size_t height = 0;
@@ -31,21 +30,26 @@ struct CGContext : CFObject {
     std::vector<DevicePolygon> path;  // in device space, fixed when each shape is added
 };
 
+inline BitmapContext& impl(CGContextRef context)
+{
+    return *static_cast<BitmapContext*>(context);
+}
+
 // The whole bitmap in device space.
-inline IntRect deviceBounds(const CGContext& context)
+inline IntRect deviceBounds(const BitmapContext& context)
 {
     return {0, 0, static_cast<std::int64_t>(context.width), static_cast<std::int64_t>(context.height)};
 }
 
 // Where drawing may change pixels: the bitmap, cut down to the clip's area.
-inline IntRect drawableBounds(const CGContext& context)
+inline IntRect drawableBounds(const BitmapContext& context)
 {
     const IntRect bounds = deviceBounds(context);
     return context.state.clip ? intersect(bounds, context.state.clip->area) : bounds;
 }
 
 // User space to device space (x right, y down from the top row, as pixman counts).
-inline CGAffineTransform userToDevice(const CGContext& context)
+inline CGAffineTransform userToDevice(const BitmapContext& context)
 {
     const CGAffineTransform flip{1, 0, 0, -1, 0, static_cast<CGFloat>(context.height)};
     return CGAffineTransformConcat(context.state.ctm, flip);

@@ -9,7 +9,12 @@
 #include <cstdint>
 #include <vector>
 
-struct CGImage;
+// Opaque: only this layer makes and reads raster images. The base is visible so that
+// CFRef can hold one.
+struct CGImage : CFObject {
+protected:
+    CGImage() = default;
+};
 using CGImageRef = CGImage*;
 
 // Takes over `premultipliedARGB` (4 × width × height bytes). Null when a side is 0,

@@ -19,12 +19,12 @@ pixman_color_t premultipliedColor(const std::array<CGFloat, 4>& rgba)
     return {component(rgba[0] * alpha), component(rgba[1] * alpha), component(rgba[2] * alpha), component(alpha)};
 }
 
-void applyClip(const CGContext& context, CoverageMask& coverage)
+void applyClip(const BitmapContext& context, CoverageMask& coverage)
 {
     if (context.state.clip) coverage.intersectWith(*context.state.clip);
 }
 
-void compositeSolid(CGContext& context, pixman_op_t op, const pixman_color_t& color, const CoverageMask& coverage)
+void compositeSolid(BitmapContext& context, pixman_op_t op, const pixman_color_t& color, const CoverageMask& coverage)
 {
     if (coverage.area.empty()) return;
     const PixmanImage solid(pixman_image_create_solid_fill(&color));
@@ -35,7 +35,7 @@ void compositeSolid(CGContext& context, pixman_op_t op, const pixman_color_t& co
 }
 }  // namespace
 
-void compositeOver(CGContext& context, const std::uint8_t* pixels, std::int64_t stride, const IntRect& region)
+void compositeOver(BitmapContext& context, const std::uint8_t* pixels, std::int64_t stride, const IntRect& region)
 {
     if (region.empty()) return;
     const PixmanImage source = pixmanView(kPremultipliedARGBMemoryOrder, region.width(), region.height(), pixels, stride);
@@ -50,13 +50,24 @@ void compositeOver(CGContext& context, const std::uint8_t* pixels, std::int64_t 
                              i32(region.x0), i32(region.y0), i32(region.width()), i32(region.height()));
 }
 
-void fillCoverage(CGContext& context, CoverageMask coverage)
+void compositeOver(BitmapContext& context, const std::uint8_t* pixels, std::int64_t stride, CoverageMask coverage)
+{
+    applyClip(context, coverage);
+    const IntRect& r = coverage.area;
+    if (r.empty()) return;
+    const PixmanImage source = pixmanView(kPremultipliedARGBMemoryOrder, r.width(), r.height(), pixels, stride);
+    const PixmanImage mask = coverage.image();
+    pixman_image_composite32(PIXMAN_OP_OVER, source.get(), mask.get(), context.target.get(), 0, 0, 0, 0, i32(r.x0),
+                             i32(r.y0), i32(r.width()), i32(r.height()));
+}
+
+void fillCoverage(BitmapContext& context, CoverageMask coverage)
 {
     applyClip(context, coverage);
     compositeSolid(context, PIXMAN_OP_OVER, premultipliedColor(context.state.fillColor), coverage);
 }
 
-void clearCoverage(CGContext& context, CoverageMask coverage)
+void clearCoverage(BitmapContext& context, CoverageMask coverage)
 {
     applyClip(context, coverage);
     // OUT_REVERSE with an opaque source keeps dest × (1 − coverage).

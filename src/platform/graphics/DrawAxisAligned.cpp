@@ -48,7 +48,7 @@ void applyEdgeCoverage(std::uint8_t* pixels, const IntRect& region, const Extent
 }
 }  // namespace
 
-void drawAxisAligned(CGContext& context, CGImageRef image, const CGAffineTransform& imageToDevice)
+void drawAxisAligned(BitmapContext& context, CGImageRef image, const CGAffineTransform& imageToDevice)
 {
     const AxisMapping x{imageToDevice.a, imageToDevice.tx, std::int64_t(CGImageGetWidth(image))};
     const AxisMapping y{imageToDevice.d, imageToDevice.ty, std::int64_t(CGImageGetHeight(image))};

@@ -6,6 +6,6 @@
 #include "platform/graphics/CGImage.h"
 
 // For transforms without rotation or shear (b = c = 0): separable resampling.
-void drawAxisAligned(CGContext& context, CGImageRef image, const CGAffineTransform& imageToDevice);
+void drawAxisAligned(BitmapContext& context, CGImageRef image, const CGAffineTransform& imageToDevice);
 // For every other invertible transform: bilinear sampling through pixman.
-void drawTransformed(CGContext& context, CGImageRef image, const CGAffineTransform& imageToDevice);
+void drawTransformed(BitmapContext& context, CGImageRef image, const CGAffineTransform& imageToDevice);

@@ -2,6 +2,7 @@
 
 #include "platform/graphics/AffineMath_p.h"
 #include "platform/graphics/Composite_p.h"
+#include "platform/graphics/DeviceShapes_p.h"
 #include "platform/graphics/NativeOrder_p.h"
 #include "platform/graphics/Resample_p.h"
 
@@ -67,7 +68,7 @@ bool toPixmanTransform(const CGAffineTransform& deviceToImage, pixman_transform_
 }
 }  // namespace
 
-void drawTransformed(CGContext& context, CGImageRef image, const CGAffineTransform& imageToDevice)
+void drawTransformed(BitmapContext& context, CGImageRef image, const CGAffineTransform& imageToDevice)
 {
     CGAffineTransform t = imageToDevice;
     const IntRect region = deviceBox(t, double(CGImageGetWidth(image)), double(CGImageGetHeight(image)),
@@ -83,9 +84,10 @@ void drawTransformed(CGContext& context, CGImageRef image, const CGAffineTransfo
                                           picture.width * 4);
     pixman_image_set_transform(source.get(), &transform);
     pixman_image_set_filter(source.get(), PIXMAN_FILTER_BILINEAR, nullptr, 0);
-    // Outside the picture pixman reads transparent black, so the bilinear blend at the
-    // border gives the rotated edges their partial coverage.
-    pixman_image_set_repeat(source.get(), PIXMAN_REPEAT_NONE);
+    // The edge pixels repeat outwards, and the picture's outline is antialiased by the
+    // coverage of its parallelogram instead: a blend with transparent black would
+    // spread each edge over a whole source pixel, however much it is enlarged.
+    pixman_image_set_repeat(source.get(), PIXMAN_REPEAT_PAD);
 
     std::vector<std::uint8_t> pixels(std::size_t(region.width() * region.height()) * 4);
     const PixmanImage scratch = pixmanView(kPixmanNativeARGB, region.width(), region.height(), pixels.data(),
@@ -93,5 +95,7 @@ void drawTransformed(CGContext& context, CGImageRef image, const CGAffineTransfo
     pixman_image_composite32(PIXMAN_OP_SRC, source.get(), nullptr, scratch.get(), 0, 0, 0, 0, 0, 0,
                              static_cast<std::int32_t>(region.width()), static_cast<std::int32_t>(region.height()));
     swapLibraryAndNativeOrder(pixels.data(), region.width() * region.height());
-    compositeOver(context, pixels.data(), region.width() * 4, region);
+    const std::vector<DevicePolygon> outline{rectPolygon(CGRectMake(0, 0, double(CGImageGetWidth(image)),
+                                                                    double(CGImageGetHeight(image))), imageToDevice)};
+    compositeOver(context, pixels.data(), region.width() * 4, rasterizePolygons(outline, region));
 }
