@@ -182,6 +182,54 @@ inline ::testing::AssertionResult bitmapsEqual(const Pixels& actual, const Pixel
                                          << neighbourhood(actual, expected, firstX, firstY);
 }
 
+// Four opaque quadrants of distinct colours: large uniform areas whose colour survives
+// any resampling filter away from the borders between them.
+inline PixelPattern quadrants(std::int64_t width, std::int64_t height)
+{
+    return [width, height](std::int64_t x, std::int64_t y) -> RGBA {
+        const bool right = x >= width / 2, bottom = y >= height / 2;
+        if (!right && !bottom) return kOpaqueRed;
+        if (right && !bottom) return kOpaqueGreen;
+        if (!right) return kOpaqueBlue;
+        return kOpaqueWhite;
+    };
+}
+
+// Where a picture of sourceWidth × sourceHeight was drawn stretched over the pixel
+// rectangle (x, y, width, height) of `actual` (from the top-left): outside it every
+// pixel must be transparent; inside it opaque; and wherever the source colour is the same
+// for every result pixel within `margin` (so the filter cannot mix), exactly that colour.
+inline ::testing::AssertionResult showsPicture(const Pixels& actual, std::int64_t x, std::int64_t y,
+                                               std::int64_t width, std::int64_t height, std::int64_t sourceWidth,
+                                               std::int64_t sourceHeight, const PixelPattern& source,
+                                               std::int64_t margin = 2)
+{
+    auto inside = [&](std::int64_t px, std::int64_t py) {
+        return px >= x && py >= y && px < x + width && py < y + height;
+    };
+    auto sourceAt = [&](std::int64_t px, std::int64_t py) {
+        return source((px - x) * sourceWidth / width, (py - y) * sourceHeight / height);
+    };
+    Pixels expected = actual;
+    for (std::int64_t py = 0; py < actual.height; ++py) {
+        for (std::int64_t px = 0; px < actual.width; ++px) {
+            RGBA& e = expected.at(px, py);
+            if (!inside(px, py)) {
+                e = kTransparent;
+                continue;
+            }
+            const RGBA colour = sourceAt(px, py);
+            bool uniform = true;
+            for (std::int64_t dy = -margin; dy <= margin && uniform; ++dy)
+                for (std::int64_t dx = -margin; dx <= margin && uniform; ++dx)
+                    if (inside(px + dx, py + dy)) uniform = sourceAt(px + dx, py + dy) == colour;
+            if (uniform) e = colour;
+            else e[3] = 255;  // mixed colours, but an opaque picture stays opaque
+        }
+    }
+    return bitmapsEqual(actual, expected);
+}
+
 // EXPECT_TRUE(bitmapsEqual(...)) reports the line of the test; this reports its own.
 inline void expectBitmapsEqual(const Pixels& actual, const Pixels& expected, int tolerance = 0)
 {

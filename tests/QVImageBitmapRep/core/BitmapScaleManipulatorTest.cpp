@@ -1,0 +1,164 @@
+#include "QVImageBitmapRep/BitmapScaleManipulator.h"
+
+#include "QVImageBitmapRep/QVImageBitmapRep.h"
+#include "support/BitmapTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using namespace bitmaptest;
+
+TEST(BitmapScaleManipulatorTest, SetSizeHalvesA256BitmapWholly)
+{
+    const auto rep = makeRep(256, 256, quadrants(256, 256));
+    rep->setSize({128, 128});
+    EXPECT_TRUE(BMPointEquals(rep->bitmapSize(), {128, 128}));
+    EXPECT_TRUE(showsPicture(pixelsOf(*rep), 0, 0, 128, 128, 256, 256, quadrants(256, 256)));
+    const auto picture = rep->image();
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->size().width, 128);
+    EXPECT_EQ(picture->size().height, 128);
+}
+
+TEST(BitmapScaleManipulatorTest, SetSizeStretchesEachDirectionOnItsOwn)
+{
+    const auto rep = makeRep(100, 100, quadrants(100, 100));
+    rep->setSize({100, 50});
+    EXPECT_TRUE(showsPicture(pixelsOf(*rep), 0, 0, 100, 50, 100, 100, quadrants(100, 100)));
+}
+
+TEST(BitmapScaleManipulatorTest, SetSizeEnlargesWithoutAddingTransparency)
+{
+    const auto rep = makeRep(6, 4, quadrants(6, 4));
+    rep->setSize({60, 28});
+    EXPECT_TRUE(showsPicture(pixelsOf(*rep), 0, 0, 60, 28, 6, 4, quadrants(6, 4), 8));
+}
+
+TEST(BitmapScaleManipulatorTest, SetSizeToTheSameSizeRedrawsEveryByte)
+{
+    const Pixels pixels = makePixels(17, 9, translucentGradientPixel);
+    const auto rep = makeRep(pixels);
+    CGContextRef old = rep->context();
+    rep->setSize({17, 9});
+    EXPECT_NE(rep->context(), old);
+    expectBitmapsEqual(pixelsOf(*rep), pixels);
+}
+
+struct FrameCase {
+    const char* name;
+    bool filling;
+    BMPoint bitmap;
+    BMPoint frame;
+    // Where the picture must land, in result pixels from the top-left.
+    std::int64_t picX, picY, picWidth, picHeight;
+};
+
+class FrameTest : public ::testing::TestWithParam<FrameCase> {};
+
+TEST_P(FrameTest, PictureKeepsItsProportionsCentred)
+{
+    const FrameCase c = GetParam();
+    // At scale 1 whole pixels map to whole pixels and every byte is copied, so a
+    // pattern that differs at every pixel must come through unchanged.
+    const bool sameScale = c.picWidth == c.bitmap.x && c.picHeight == c.bitmap.y;
+    const PixelPattern source = sameScale ? PixelPattern(gradientPixel) : quadrants(c.bitmap.x, c.bitmap.y);
+    const auto rep = makeRep(c.bitmap.x, c.bitmap.y, source);
+    const CFRef<CGImage> before = rep->CGImage();
+    c.filling ? rep->setSizeFillingFrame(c.frame) : rep->setSizeFittingFrame(c.frame);
+    ASSERT_TRUE(BMPointEquals(rep->bitmapSize(), c.frame));
+    EXPECT_NE(rep->CGImage().get(), before.get()) << "a new bitmap gives a new raster image";
+    EXPECT_TRUE(showsPicture(pixelsOf(*rep), c.picX, c.picY, c.picWidth, c.picHeight, c.bitmap.x, c.bitmap.y, source,
+                             sameScale ? 0 : 2));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FrameTest,
+    ::testing::Values(
+        // ratios 0.5 and 1: drawn at (0, 25) from the bottom, 100 × 50; rows 0–24, 75–99 clear
+        FrameCase{"FitWideIntoSquare", false, {200, 100}, {100, 100}, 0, 25, 100, 50},
+        // scale 1: drawn at (−50, 0), showing the old columns 50 to 149
+        FrameCase{"FillWideIntoSquare", true, {200, 100}, {100, 100}, -50, 0, 200, 100},
+        FrameCase{"FitTallIntoSquare", false, {100, 200}, {100, 100}, 25, 0, 50, 100},
+        FrameCase{"FillTallIntoSquare", true, {100, 200}, {100, 100}, 0, -50, 100, 200},
+        FrameCase{"FitIntoTheSameSize", false, {40, 30}, {40, 30}, 0, 0, 40, 30},
+        FrameCase{"FillIntoTheSameSize", true, {40, 30}, {40, 30}, 0, 0, 40, 30},
+        // ratios 0.5 and 0.25: fitting takes 0.25, filling 0.5
+        FrameCase{"FitSmallerRatioWins", false, {80, 80}, {40, 20}, 10, 0, 20, 20},
+        FrameCase{"FillLargerRatioWins", true, {80, 80}, {40, 20}, 0, -10, 40, 40},
+        // enlarging: ratios 3 and 2
+        FrameCase{"FitEnlarging", false, {20, 20}, {60, 40}, 10, 0, 40, 40},
+        FrameCase{"FillEnlarging", true, {20, 20}, {60, 40}, 0, -10, 60, 60}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BitmapScaleManipulatorTest, FitIntoOnePixelUsesSinglePrecisionRatios)
+{
+    // Both ratios are 1/3 in single precision, 0.3333333432674408, so the drawn square
+    // is 1.0000000298023224 wide, centred: it covers the pixel wholly, and an opaque
+    // picture stays opaque.
+    const auto rep = makeRep(3, 3, [](std::int64_t, std::int64_t) { return kOpaqueRed; });
+    rep->setSizeFittingFrame({1, 1});
+    ASSERT_TRUE(BMPointEquals(rep->bitmapSize(), {1, 1}));
+    EXPECT_EQ(rawPixel(*rep, 0, 0), kOpaqueRed);
+}
+
+struct ZeroCase {
+    const char* name;
+    int operation;  // 0 setSize, 1 fitting, 2 filling
+    BMPoint size;
+};
+
+class ZeroSideTest : public ::testing::TestWithParam<ZeroCase> {};
+
+void apply(QVImageBitmapRep& rep, int operation, BMPoint size)
+{
+    if (operation == 0) rep.setSize(size);
+    if (operation == 1) rep.setSizeFittingFrame(size);
+    if (operation == 2) rep.setSizeFillingFrame(size);
+}
+
+TEST_P(ZeroSideTest, LeavesTheRepWithoutBitmap)
+{
+    const ZeroCase c = GetParam();
+    const auto rep = makeRep(4, 4, gradientPixel);
+    ::testing::internal::CaptureStderr();
+    apply(*rep, c.operation, c.size);
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("Failed to create bitmap!"), std::string::npos);
+    EXPECT_TRUE(BMPointEquals(rep->bitmapSize(), {0, 0}));
+    EXPECT_FALSE(rep->context());
+    EXPECT_FALSE(rep->CGImage());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ZeroSideTest,
+                         ::testing::Values(ZeroCase{"SetSizeZeroWidth", 0, {0, 5}},
+                                           ZeroCase{"SetSizeZeroHeight", 0, {5, 0}},
+                                           ZeroCase{"FitZeroWidth", 1, {0, 5}},
+                                           ZeroCase{"FillZeroHeight", 2, {5, 0}},
+                                           ZeroCase{"FitNegative", 1, {-4, 4}},
+                                           ZeroCase{"SetSizeBeyondTheLimits", 0, {23171, 23171}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BitmapScaleManipulatorTest, FrameOperationsOnARepWithoutBitmapLeaveItWithout)
+{
+    for (int operation : {1, 2}) {
+        const auto rep = makeRep(2, 2, gradientPixel);
+        rep->setContext(static_cast<CGContextRef>(nullptr));
+        ::testing::internal::CaptureStderr();
+        apply(*rep, operation, {10, 10});
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+        EXPECT_TRUE(BMPointEquals(rep->bitmapSize(), {0, 0}));
+        EXPECT_FALSE(rep->CGImage());
+    }
+}
+
+TEST(BitmapScaleManipulatorTest, SetSizeOnARepWithoutBitmapGivesATransparentCanvas)
+{
+    const auto rep = makeRep(2, 2, gradientPixel);
+    rep->setContext(static_cast<CGContextRef>(nullptr));
+    rep->setSize({3, 2});
+    expectBitmapsEqual(pixelsOf(*rep), solidPixels(3, 2, kTransparent));
+}
+
+}  // namespace
