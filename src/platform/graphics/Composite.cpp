@@ -1,5 +1,7 @@
 #include "platform/graphics/Composite_p.h"
 
+#include "platform/graphics/OverRow_p.h"
+
 #include <cmath>
 
 namespace {
@@ -17,6 +19,11 @@ pixman_color_t premultipliedColor(const std::array<CGFloat, 4>& rgba)
         return static_cast<std::uint16_t>(std::lround(value * 255) * 257);
     };
     return {component(rgba[0] * alpha), component(rgba[1] * alpha), component(rgba[2] * alpha), component(alpha)};
+}
+
+std::uint8_t* rowAt(BitmapContext& context, std::int64_t y)
+{
+    return context.data + std::size_t(y) * context.bytesPerRow;
 }
 
 void applyClip(const BitmapContext& context, CoverageMask& coverage)
@@ -38,27 +45,21 @@ void compositeSolid(BitmapContext& context, pixman_op_t op, const pixman_color_t
 void compositeOver(BitmapContext& context, const std::uint8_t* pixels, std::int64_t stride, const IntRect& region)
 {
     if (region.empty()) return;
-    const PixmanImage source = pixmanView(kPremultipliedARGBMemoryOrder, region.width(), region.height(), pixels, stride);
-    PixmanImage mask;
-    std::int32_t maskX = 0, maskY = 0;
-    if (const auto& clip = context.state.clip) {
-        mask = clip->image();
-        maskX = i32(region.x0 - clip->area.x0);
-        maskY = i32(region.y0 - clip->area.y0);
+    const CoverageMask* clip = context.state.clip.get();
+    for (std::int64_t y = region.y0; y < region.y1; ++y) {
+        const std::uint8_t* mask = nullptr;
+        if (clip) mask = clip->bits.data() + (y - clip->area.y0) * clip->stride + (region.x0 - clip->area.x0);
+        overRow(pixels + (y - region.y0) * stride, mask, rowAt(context, y) + region.x0 * 4, region.width());
     }
-    pixman_image_composite32(PIXMAN_OP_OVER, source.get(), mask.get(), context.target.get(), 0, 0, maskX, maskY,
-                             i32(region.x0), i32(region.y0), i32(region.width()), i32(region.height()));
 }
 
 void compositeOver(BitmapContext& context, const std::uint8_t* pixels, std::int64_t stride, CoverageMask coverage)
 {
     applyClip(context, coverage);
     const IntRect& r = coverage.area;
-    if (r.empty()) return;
-    const PixmanImage source = pixmanView(kPremultipliedARGBMemoryOrder, r.width(), r.height(), pixels, stride);
-    const PixmanImage mask = coverage.image();
-    pixman_image_composite32(PIXMAN_OP_OVER, source.get(), mask.get(), context.target.get(), 0, 0, 0, 0, i32(r.x0),
-                             i32(r.y0), i32(r.width()), i32(r.height()));
+    for (std::int64_t y = r.y0; y < r.y1; ++y)
+        overRow(pixels + (y - r.y0) * stride, coverage.bits.data() + (y - r.y0) * coverage.stride,
+                rowAt(context, y) + r.x0 * 4, r.width());
 }
 
 void fillCoverage(BitmapContext& context, CoverageMask coverage)

@@ -4,6 +4,8 @@
 #include "platform/graphics/Resample_p.h"
 
 #include <algorithm>
+#include <cmath>
+#include <memory>
 
 namespace {
 struct Extent {
@@ -21,6 +23,11 @@ std::uint32_t coverage(std::int64_t i, const Extent& e)
 {
     const double covered = std::min(double(i + 1), e.hi) - std::max(double(i), e.lo);
     return static_cast<std::uint32_t>(std::lround(std::clamp(covered, 0.0, 1.0) * 65536));
+}
+
+bool isWholePixelCopy(const AxisMapping& m)
+{
+    return m.scale == 1 && m.offset == std::floor(m.offset);
 }
 
 void scalePixel(std::uint8_t* p, std::uint32_t factor)
@@ -55,8 +62,14 @@ void drawAxisAligned(BitmapContext& context, CGImageRef image, const CGAffineTra
     const Extent ex = extentOf(x), ey = extentOf(y);
     const IntRect region = pixelsTouched(ex.lo, ey.lo, ex.hi, ey.hi, drawableBounds(context));
     if (region.empty()) return;
-    std::vector<std::uint8_t> pixels(std::size_t(region.width() * region.height()) * 4);
-    resampleAxisAligned(CGImageGetPremultipliedARGBData(image), x, y, region, pixels.data());
-    applyEdgeCoverage(pixels.data(), region, ex, ey);
-    compositeOver(context, pixels.data(), region.width() * 4, region);
+    const std::uint8_t* source = CGImageGetPremultipliedARGBData(image);
+    if (isWholePixelCopy(x) && isWholePixelCopy(y)) {
+        // Every pixel lands on one pixel at full coverage: compose straight from the picture.
+        const auto column = region.x0 - std::int64_t(x.offset), row = region.y0 - std::int64_t(y.offset);
+        return compositeOver(context, source + (row * x.sourceLength + column) * 4, x.sourceLength * 4, region);
+    }
+    const auto pixels = std::make_unique_for_overwrite<std::uint8_t[]>(std::size_t(region.width() * region.height()) * 4);
+    resampleAxisAligned(source, x, y, region, pixels.get());
+    applyEdgeCoverage(pixels.get(), region, ex, ey);
+    compositeOver(context, pixels.get(), region.width() * 4, region);
 }
