@@ -48,13 +48,13 @@ void appendBytes(png_structp png, png_bytep data, std::size_t count)
 }
 void flushNothing(png_structp) {}
 
-bool writePNG(PNGWriter& writer, const std::uint8_t* argb, std::size_t width, std::size_t height,
-              std::uint8_t* scratchRow)
+bool writePNG(PNGWriter& writer, const imageio::PNGEncoderSettings& settings, const std::uint8_t* argb,
+              std::size_t width, std::size_t height, std::uint8_t* scratchRow)
 {
     png_structp png = writer.png;
     if (setjmp(png_jmpbuf(png))) return false;
     png_set_write_fn(png, &writer, appendBytes, flushNothing);
-    imageio::applyPNGEncoderSettings(png);
+    imageio::applyPNGEncoderSettings(png, settings);
     png_set_IHDR(png, writer.info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                  PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
@@ -70,7 +70,7 @@ bool writePNG(PNGWriter& writer, const std::uint8_t* argb, std::size_t width, st
 
 }  // namespace
 
-std::vector<std::uint8_t> CGImageEncodePNG(CGImageRef image)
+std::vector<std::uint8_t> imageio::encodePNGWithSettings(CGImageRef image, const PNGEncoderSettings& settings)
 {
     const std::uint8_t* argb = CGImageGetPremultipliedARGBData(image);
     const std::size_t width = CGImageGetWidth(image), height = CGImageGetHeight(image);
@@ -80,9 +80,14 @@ std::vector<std::uint8_t> CGImageEncodePNG(CGImageRef image)
         PNGWriter writer;
         if (!writer.png || !writer.info) return {};
         std::vector<std::uint8_t> scratchRow(width * 4);
-        if (!writePNG(writer, argb, width, height, scratchRow.data())) return {};
+        if (!writePNG(writer, settings, argb, width, height, scratchRow.data())) return {};
         return std::move(writer.bytes);
     } catch (const std::bad_alloc&) {
         return {};
     }
+}
+
+std::vector<std::uint8_t> CGImageEncodePNG(CGImageRef image)
+{
+    return imageio::encodePNGWithSettings(image, imageio::defaultPNGEncoderSettings());
 }

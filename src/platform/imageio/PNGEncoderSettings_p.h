@@ -2,7 +2,12 @@
 // The compression choices of the PNG encoder, in one place so that a benchmark can
 // weigh them against each other.
 
+#include "platform/graphics/CGImage.h"
+
 #include <png.h>
+
+#include <cstdint>
+#include <vector>
 
 namespace imageio {
 
@@ -14,6 +19,8 @@ struct PNGEncoderSettings {
 
 // What CGImageEncodePNG uses.
 PNGEncoderSettings defaultPNGEncoderSettings();
-void applyPNGEncoderSettings(png_structp png, const PNGEncoderSettings& settings = defaultPNGEncoderSettings());
+void applyPNGEncoderSettings(png_structp png, const PNGEncoderSettings& settings);
+// CGImageEncodePNG with other settings.
+std::vector<std::uint8_t> encodePNGWithSettings(CGImageRef image, const PNGEncoderSettings& settings);
 
 }  // namespace imageio
