@@ -1,0 +1,202 @@
+// qvimage's crop, rotation, draw and colour steps run as processes on generated PNGs.
+
+#include "QVImageBitmapRep/OSCommonImage.h"
+#include "platform/appkit/NSImage.h"
+#include "platform/foundation/TemporaryFolder.h"
+#include "platform/imageio/CGImageEncoding.h"
+#include "support/BitmapTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+using namespace bitmaptest;
+
+namespace {
+
+struct StepRun {
+    int status = -1;
+    std::string err;
+};
+
+// Runs qvimage; its error stream goes to a file that is read back afterwards.
+StepRun runSteps(const std::vector<std::string>& arguments, const std::string& errPath)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int null = ::open("/dev/null", O_WRONLY);
+        if (err < 0 || null < 0 || ::dup2(err, 2) < 0 || ::dup2(null, 1) < 0) ::_exit(127);
+        std::vector<char*> argv{const_cast<char*>(QVIMAGE_PATH)};
+        for (const std::string& word : arguments) argv.push_back(const_cast<char*>(word.c_str()));
+        argv.push_back(nullptr);
+        ::execv(QVIMAGE_PATH, argv.data());
+        ::_exit(127);
+    }
+    StepRun run;
+    int status = 0;
+    if (child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status)) run.status = WEXITSTATUS(status);
+    run.err = readText(errPath);
+    ::unlink(errPath.c_str());
+    return run;
+}
+
+const Pixels kInput = makePixels(100, 50, gradientPixel);
+const Pixels kStamp = makePixels(20, 10, [](std::int64_t x, std::int64_t y) { return gradientPixel(y, x); });
+
+class QVImageManipulatorStepsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(folder_.path().empty());
+        writePicture(folder_ / "in.png", kInput);
+        writePicture(folder_ / "stamp.png", kStamp);
+    }
+
+    static void writePicture(const std::string& path, const Pixels& pixels)
+    {
+        const std::vector<std::uint8_t> png = CGImageEncodePNG(makeCGImage(pixels).get());
+        writeText(path, std::string(png.begin(), png.end()));
+    }
+
+    // qvimage in.png STEPS... out.png
+    StepRun run(std::vector<std::string> steps) const
+    {
+        steps.insert(steps.begin(), folder_ / "in.png");
+        steps.push_back(output());
+        return runSteps(steps, folder_ / "err.txt");
+    }
+
+    std::string output() const { return folder_ / "out.png"; }
+    std::string stamp() const { return folder_ / "stamp.png"; }
+
+    Pixels outputPixels() const
+    {
+        const auto picture = NSImage::initWithContentsOfFile(output());
+        return pixelsOf(CGImageFromQVImage(picture.get()).get());
+    }
+
+    TemporaryFolder folder_;
+};
+
+Pixels fromTop(const Pixels& source, std::int64_t x, std::int64_t top, std::int64_t width, std::int64_t height)
+{
+    return makePixels(width, height, [&](std::int64_t i, std::int64_t j) { return source.at(x + i, top + j); });
+}
+
+Pixels anticlockwise(const Pixels& s)
+{
+    return makePixels(s.height, s.width, [&](std::int64_t x, std::int64_t y) { return s.at(s.width - 1 - y, x); });
+}
+
+Pixels withPixel(Pixels pixels, std::int64_t x, std::int64_t y, RGBA value)
+{
+    pixels.at(x, y) = value;
+    return pixels;
+}
+
+struct StepCase {
+    const char* name;
+    std::vector<std::string> steps;  // "STAMP" stands for the stamp picture's path
+    Pixels expected;
+};
+
+const StepCase kExactSteps[] = {
+    {"Crop", {"crop", "10", "5", "20", "10"}, fromTop(kInput, 10, 35, 20, 10)},
+    {"CropTop", {"crop-top", "10", "5", "20", "10"}, fromTop(kInput, 10, 5, 20, 10)},
+    {"Cropped", {"cropped", "10", "5", "20", "10"}, fromTop(kInput, 10, 35, 20, 10)},
+    {"Rotate", {"rotate", "90"}, anticlockwise(kInput)},
+    {"RotateByZero", {"rotate", "0"}, kInput},
+    {"TurnedAndBack", {"rotate", "90", "rotate", "-90"}, kInput},
+    {"Invert", {"invert"}, makePixels(100, 50, [](std::int64_t x, std::int64_t y) {
+         const RGBA p = gradientPixel(x, y);
+         return RGBA{std::uint8_t(255 - p[0]), std::uint8_t(255 - p[1]), std::uint8_t(255 - p[2]), 255};
+     })},
+    {"BrightnessZero", {"brightness", "0"}, solidPixels(100, 50, kOpaqueBlack)},
+    {"QualityOne", {"quality", "1"}, kInput},
+    {"SetPixel", {"set-pixel", "3", "4", "1", "0.5", "0", "0.5"}, withPixel(kInput, 3, 4, {128, 64, 0, 128})},
+    {"Draw", {"draw", "STAMP", "10", "5", "20", "10"}, makePixels(100, 50, [](std::int64_t x, std::int64_t y) {
+         const bool inside = x >= 10 && x < 30 && y >= 5 && y < 15;
+         return inside ? kStamp.at(x - 10, y - 5) : kInput.at(x, y);
+     })},
+};
+
+class QVImageExactStepTest : public QVImageManipulatorStepsTest, public ::testing::WithParamInterface<StepCase> {};
+
+TEST_P(QVImageExactStepTest, WritesThePictureTheOperationGives)
+{
+    std::vector<std::string> steps = GetParam().steps;
+    for (std::string& word : steps)
+        if (word == "STAMP") word = stamp();
+    const StepRun result = run(steps);
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_TRUE(bitmapsEqual(outputPixels(), GetParam().expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, QVImageExactStepTest, ::testing::ValuesIn(kExactSteps),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(QVImageManipulatorStepsTest, ShapedAndResampledStepsGiveTheirSizes)
+{
+    const struct {
+        std::vector<std::string> steps;
+        std::int64_t width, height;
+    } cases[] = {
+        {{"crop-ellipse", "10.4", "5.5", "20.5", "9.49"}, 21, 9},
+        {{"rotated", "90"}, 51, 101},
+        {{"rotate", "45"}, 106, 106},
+        {{"quality", "0.5"}, 100, 50},
+        {{"ellipse", "10", "5", "20", "10", "1", "0", "0", "1"}, 100, 50},
+    };
+    for (const auto& c : cases) {
+        const StepRun result = run(c.steps);
+        ASSERT_EQ(result.status, 0) << c.steps.front() << ": " << result.err;
+        const Pixels written = outputPixels();
+        EXPECT_EQ(written.width, c.width) << c.steps.front();
+        EXPECT_EQ(written.height, c.height) << c.steps.front();
+    }
+    const Pixels ellipse = outputPixels();  // the last case
+    EXPECT_EQ(ellipse.at(19, 9), kOpaqueRed);
+    EXPECT_EQ(ellipse.at(10, 5), kInput.at(10, 5));
+}
+
+struct FailureCase {
+    const char* name;
+    std::vector<std::string> steps;
+    int status;
+    const char* message;  // part of the error stream
+};
+
+const FailureCase kFailures[] = {
+    {"BrightnessAboveTwo", {"brightness", "2.0000001"}, 3, "Brightness must be between 0 and 2."},
+    {"QualityBelowZero", {"quality", "-0.0000001"}, 3, "Quality must be between 0 and 1."},
+    {"ColourComponentAboveOne", {"set-pixel", "0", "0", "1.5", "0", "0", "1"}, 3,
+     "Pixel color must range from 0 to 1."},
+    {"PixelOutside", {"set-pixel", "100", "0", "1", "0", "0", "1"}, 3, "Point must be within bitmap."},
+    {"AngleNotANumber", {"rotate", "left"}, 2, "\"left\" is not a number"},
+    {"FrameTooShort", {"crop", "1", "2", "3"}, 2, "crop needs X Y W H"},
+    {"PixelNotWhole", {"set-pixel", "1.5", "0", "1", "0", "0", "1"}, 2, "\"1.5\" is not a whole number"},
+    {"EllipseColourOutOfRange", {"ellipse", "1", "1", "5", "5", "1", "0", "0", "1.5"}, 2, "not from 0 to 1"},
+    {"CropToNothing", {"crop", "0", "0", "0.4", "5"}, 1, "crop left no bitmap"},
+    {"CroppedToNothing", {"cropped", "0", "0", "0", "5"}, 1, "cropped left no bitmap"},
+    {"DrawUnreadable", {"draw", "missing.png", "0", "0", "5", "5"}, 1, "missing.png: not a picture"},
+};
+
+class QVImageStepFailureTest : public QVImageManipulatorStepsTest, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(QVImageStepFailureTest, ExitsWithItsStatusAndWritesNothing)
+{
+    const StepRun result = run(GetParam().steps);
+    EXPECT_EQ(result.status, GetParam().status) << result.err;
+    EXPECT_NE(result.err.find(GetParam().message), std::string::npos) << result.err;
+    EXPECT_FALSE(std::filesystem::exists(output()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, QVImageStepFailureTest, ::testing::ValuesIn(kFailures),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
