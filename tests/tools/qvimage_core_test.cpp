@@ -1,0 +1,204 @@
+// qvimage run as a separate process: exit statuses, messages, and output files whose
+// pixels are read back through the library.
+#include "QVImageBitmapRep/QVImageBitmapRep.h"
+#include "platform/foundation/TemporaryFolder.h"
+#include "platform/imageio/CGImageEncoding.h"
+#include "support/BitmapTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fcntl.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace bitmaptest;
+
+struct Result {
+    int status = -1;
+    std::string out, err;
+};
+
+// Runs qvimage with `arguments`; standard output and error go to files so that neither
+// pipe can fill up and stall the child.
+Result runQVImage(const TemporaryFolder& folder, const std::vector<std::string>& arguments)
+{
+    const std::string outPath = folder / ".stdout", errPath = folder / ".stderr";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(out, 1);
+        ::dup2(err, 2);
+        std::vector<char*> argv{const_cast<char*>(QVIMAGE_PATH)};
+        for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        ::execv(QVIMAGE_PATH, argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    Result result;
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.out = readText(outPath);
+    result.err = readText(errPath);
+    ::unlink(outPath.c_str());
+    ::unlink(errPath.c_str());
+    return result;
+}
+
+std::string writePNG(const TemporaryFolder& folder, const std::string& name, const Pixels& pixels)
+{
+    const CFRef<CGImage> image = makeCGImage(pixels);
+    const std::vector<std::uint8_t> png = CGImageEncodePNG(image.get());
+    const std::string path = folder / name;
+    writeText(path, std::string(png.begin(), png.end()));
+    return path;
+}
+
+Pixels readBack(const std::string& path)
+{
+    const auto picture = NSImage::initWithContentsOfFile(path);
+    if (!picture) return {};
+    return pixelsOf(*QVImageBitmapRep::initWithImage(picture.get()));
+}
+
+class QVImageProcessTest : public ::testing::Test {
+protected:
+    TemporaryFolder folder;
+};
+
+TEST_F(QVImageProcessTest, InfoPrintsEachSizeAndFailsForAnUnreadableFile)
+{
+    const std::string a = writePNG(folder, "a.png", makePixels(7, 3, gradientPixel));
+    const std::string b = writePNG(folder, "b.png", makePixels(1, 256, gradientPixel));
+    writeText(folder / "junk.png", "not a png at all");
+    Result r = runQVImage(folder, {"info", a, b});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, a + ": 7x3\n" + b + ": 1x256\n");
+    r = runQVImage(folder, {"info", a, folder / "junk.png", folder / "missing.png"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, a + ": 7x3\n");
+    EXPECT_EQ(r.err, folder / "junk.png" + ": not a picture\n" + folder / "missing.png" + ": not a picture\n");
+}
+
+TEST_F(QVImageProcessTest, PixelPrintsRawPremultipliedBytesFromTheTopLeft)
+{
+    Pixels pixels = solidPixels(3, 2, kOpaqueBlack);
+    pixels.at(2, 0) = {10, 20, 30, 255};
+    pixels.at(0, 1) = {64, 32, 0, 128};
+    const std::string path = writePNG(folder, "p.png", pixels);
+    EXPECT_EQ(runQVImage(folder, {"pixel", path, "2", "0"}).out, "10 20 30 255\n");
+    const Result r = runQVImage(folder, {"pixel", path, "0", "1"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "64 32 0 128\n");
+}
+
+TEST_F(QVImageProcessTest, PointOutsideIsAPreconditionFailure)
+{
+    const std::string path = writePNG(folder, "p.png", solidPixels(3, 2, kOpaqueRed));
+    for (const auto& point : std::vector<std::pair<std::string, std::string>>{{"3", "0"}, {"0", "2"}, {"-1", "0"}}) {
+        const Result r = runQVImage(folder, {"pixel", path, point.first, point.second});
+        EXPECT_EQ(r.status, 3) << point.first << ", " << point.second;
+        EXPECT_NE(r.err.find("Point must be within bitmap."), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+TEST_F(QVImageProcessTest, PipelineWritesTheResultAsPNG)
+{
+    const std::string input = writePNG(folder, "in.png", makePixels(200, 100, quadrants(200, 100)));
+    const std::string output = folder / "out.png";
+    const Result r = runQVImage(folder, {input, "copy", "fit", "100", "100", "copy", output});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(showsPicture(readBack(output), 0, 25, 100, 50, 200, 100, quadrants(200, 100)));
+    const Result resized = runQVImage(folder, {output, "resize", "10", "20", "fill", "20", "10", output});
+    EXPECT_EQ(resized.status, 0) << resized.err;
+    EXPECT_TRUE(BMPointEquals({readBack(output).width, readBack(output).height}, {20, 10}));
+}
+
+TEST_F(QVImageProcessTest, StepsApplyInOrder)
+{
+    const std::string input = writePNG(folder, "in.png", makePixels(40, 20, gradientPixel));
+    // The whole picture at scale 1 then cut to the middle: the same as filling at once.
+    ASSERT_EQ(runQVImage(folder, {input, "fill", "20", "20", folder / "a.png"}).status, 0);
+    expectBitmapsEqual(readBack(folder / "a.png"),
+                       makePixels(20, 20, [](std::int64_t x, std::int64_t y) { return gradientPixel(x + 10, y); }));
+    ASSERT_EQ(runQVImage(folder, {input, "resize", "20", "20", "fill", "40", "20", folder / "b.png"}).status, 0);
+    EXPECT_EQ(readBack(folder / "b.png").width, 40);
+}
+
+struct UsageCase {
+    const char* name;
+    std::vector<std::string> arguments;  // "IN" and "OUT" stand for the two files
+};
+
+class QVImageUsageTest : public ::testing::TestWithParam<UsageCase> {};
+
+TEST_P(QVImageUsageTest, ExitsWithStatus2AndWritesNothing)
+{
+    TemporaryFolder folder;
+    const std::string input = writePNG(folder, "in.png", solidPixels(4, 4, kOpaqueRed));
+    std::vector<std::string> arguments = GetParam().arguments;
+    for (std::string& a : arguments) a = a == "IN" ? input : a == "OUT" ? folder / "out.png" : a;
+    const Result r = runQVImage(folder, arguments);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("Usage:"), std::string::npos) << r.err;
+    EXPECT_EQ(namesIn(folder.path()), (std::set<std::string>{"in.png"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, QVImageUsageTest,
+    ::testing::Values(UsageCase{"Nothing", {}}, UsageCase{"OnlyInput", {"IN"}},
+                      UsageCase{"UnknownOperation", {"IN", "blur", "OUT"}},
+                      UsageCase{"MissingArgument", {"IN", "resize", "10", "OUT"}},
+                      UsageCase{"NotANumber", {"IN", "resize", "ten", "10", "OUT"}},
+                      UsageCase{"Fractional", {"IN", "fit", "10.5", "10", "OUT"}},
+                      UsageCase{"ZeroSide", {"IN", "fill", "0", "10", "OUT"}},
+                      UsageCase{"NegativeSide", {"IN", "resize", "10", "-3", "OUT"}},
+                      UsageCase{"Overflowing", {"IN", "resize", "99999999999999999999", "1", "OUT"}},
+                      UsageCase{"InfoWithoutFile", {"info"}}, UsageCase{"PixelWithoutPoint", {"pixel", "IN", "1"}},
+                      UsageCase{"PixelNotANumber", {"pixel", "IN", "1", "y"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(QVImageProcessTest, UnreadableInputOrUnwritableOutputIsStatus1)
+{
+    writeText(folder / "junk.png", "junk");
+    Result r = runQVImage(folder, {folder / "junk.png", "copy", folder / "out.png"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find(folder / "junk.png"), std::string::npos) << r.err;
+    EXPECT_FALSE(isRegularFile(folder / "out.png"));
+
+    const std::string input = writePNG(folder, "in.png", solidPixels(4, 4, kOpaqueRed));
+    const std::string unwritable = folder / "no-such-folder/out.png";
+    r = runQVImage(folder, {input, "resize", "2", "2", unwritable});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find(unwritable), std::string::npos) << r.err;
+}
+
+TEST_F(QVImageProcessTest, FailedWriteLeavesTheOldOutputWhole)
+{
+    const std::string input = writePNG(folder, "in.png", solidPixels(4, 4, kOpaqueRed));
+    const std::string output = folder / "out.png";
+    writeText(output, "previous contents");
+    // A step whose canvas the library refuses leaves no picture: nothing is written.
+    const Result r = runQVImage(folder, {input, "resize", "600000000", "1", output});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find(output), std::string::npos) << r.err;
+    EXPECT_EQ(readText(output), "previous contents");
+    EXPECT_EQ(namesIn(folder.path()), (std::set<std::string>{"in.png", "out.png"}));
+}
+
+TEST_F(QVImageProcessTest, HelpListsEveryWordAndExitsWith0)
+{
+    const Result r = runQVImage(folder, {"--help"});
+    EXPECT_EQ(r.status, 0);
+    for (const char* word : {"resize W H", "fit W H", "fill W H", "copy", "info FILE", "pixel FILE X Y", "Exit statuses"})
+        EXPECT_NE(r.out.find(word), std::string::npos) << word;
+}
+
+}  // namespace
