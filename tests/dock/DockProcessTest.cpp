@@ -3,6 +3,9 @@
 #include "DockView.h"
 
 #include <algorithm>
+#include <csignal>
+#include <map>
+#include <sstream>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -114,6 +117,82 @@ TEST(DockProcessTest, AnEmptyResourceFolderStillShowsTheDock)
     const QImage grab = view.grab();
     EXPECT_EQ(kDockBackgroundColor, iconColour(grab));
     EXPECT_EQ(kDockFloorColor, reflectionColour(grab));
+    EXPECT_EQ(0, view.stopDock());
+}
+
+}  // namespace
+
+namespace {
+
+// A real X server without a screen, on a display of its own.
+class VirtualDisplay {
+public:
+    VirtualDisplay()
+    {
+        for (int number = 100 + ::getpid() % 500; number < 1000 && !pid_; number += 7) {
+            if (pathExists("/tmp/.X" + std::to_string(number) + "-lock")) continue;
+            display_ = ":" + std::to_string(number);
+            pid_ = startProcess({"Xvfb", display_, "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, {},
+                                "/dev/null");
+            if (!eventually([&] { return pathExists("/tmp/.X11-unix/X" + std::to_string(number)); },
+                            std::chrono::milliseconds(5000))) {
+                ::kill(pid_, SIGTERM);
+                waitForChild(pid_);
+                pid_ = 0;
+            }
+        }
+    }
+    ~VirtualDisplay()
+    {
+        if (!pid_) return;
+        ::kill(pid_, SIGTERM);
+        waitForChild(pid_);
+    }
+    bool isRunning() const { return pid_ != 0; }
+    const std::string& display() const { return display_; }
+
+private:
+    std::string display_;
+    pid_t pid_ = 0;
+};
+
+bool haveCommand(const std::string& name)
+{
+    return runProcess({"sh", "-c", "command -v " + name}).status == 0;
+}
+
+TEST(DockWindowOnXTest, ATitledStripAlongTheBottomOfTheScreenWithTheTrashAtItsRightEnd)
+{
+    for (const char* tool : {"Xvfb", "xdotool", "import"})
+        if (!haveCommand(tool)) GTEST_SKIP() << tool << " is not installed";
+    VirtualDisplay x;
+    ASSERT_TRUE(x.isRunning());
+    DockView view;
+    writeFixturePictures(view.resources(), fixtureColours(0));
+    view.startDock({"QT_QPA_PLATFORM=xcb", "DISPLAY=" + x.display()});
+
+    const ProcessResult geometry = runProcess(
+        {"xdotool", "search", "--sync", "--onlyvisible", "--name", "^Dock$", "getwindowgeometry", "--shell"},
+        {"DISPLAY=" + x.display()});
+    ASSERT_EQ(0, geometry.status) << geometry.output;
+    std::map<std::string, int> values;
+    std::istringstream lines(geometry.output);
+    for (std::string line; std::getline(lines, line);)
+        if (const std::size_t equals = line.find('='); equals != std::string::npos)
+            values[line.substr(0, equals)] = std::stoi(line.substr(equals + 1));
+    EXPECT_EQ(kDockWindowWidth, values["WIDTH"]);
+    EXPECT_EQ(kDockWindowHeight, values["HEIGHT"]);
+    EXPECT_EQ(768, values["Y"] + values["HEIGHT"]) << "along the bottom";
+
+    TemporaryFolder shots;
+    const std::string shot = shots / "screen.png";
+    ASSERT_EQ(0, runProcess({"import", "-window", "root", shot}, {"DISPLAY=" + x.display()}).status);
+    const QImage screen(QString::fromStdString(shot));
+    ASSERT_FALSE(screen.isNull());
+    const int iconX = values["X"] + kDockIconRect.x + kDockIconSide / 2;
+    const int iconY = values["Y"] + kDockIconRect.y + kDockIconSide / 2;
+    EXPECT_EQ(fixtureColours(0).perSlot[static_cast<std::size_t>(DockTrashSlot::empty)],
+              screen.pixel(iconX, iconY) | 0xff000000u);
     EXPECT_EQ(0, view.stopDock());
 }
 

@@ -126,10 +126,17 @@ namespace {
 struct SpawnEnvironment {
     std::vector<std::string> strings;
     std::vector<char*> pointers;
+    // Ours, with each variable of `additions` replacing ours of the same name.
     SpawnEnvironment(const std::vector<std::string>& additions)
     {
-        for (char** e = environ; *e; ++e) strings.emplace_back(*e);
-        strings.insert(strings.end(), additions.begin(), additions.end());
+        strings = additions;
+        for (char** e = environ; *e; ++e) {
+            const std::string entry(*e);
+            const std::string name = entry.substr(0, entry.find('=') + 1);
+            bool replaced = false;
+            for (const std::string& addition : additions) replaced = replaced || addition.rfind(name, 0) == 0;
+            if (!replaced) strings.push_back(entry);
+        }
         for (std::string& s : strings) pointers.push_back(s.data());
         pointers.push_back(nullptr);
     }

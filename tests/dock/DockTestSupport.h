@@ -53,7 +53,7 @@ struct ProcessResult {
     int status = -1;  // the exit status, or 128 + the signal
     std::string output;  // standard output and standard error together
 };
-// Runs `arguments` (with `environment` added to ours) to its end.
+// Runs `arguments` to its end, with `environment` (NAME=value each) over ours.
 ProcessResult runProcess(const std::vector<std::string>& arguments,
                          const std::vector<std::string>& environment = {});
 // Starts `arguments` with standard error into `stderrPath`; the child's pid.

@@ -63,7 +63,12 @@ std::vector<std::string> DockView::environment(const std::vector<std::string>& e
         "QV_DOCK_GRAB=" + (scratch_ / "grab.png"), "XDG_DATA_HOME=" + data_.path(),
         "XDG_RUNTIME_DIR=" + (scratch_ / "runtime"),
     };
-    env.insert(env.end(), extra.begin(), extra.end());
+    // A later entry of the same name wins.
+    for (const std::string& entry : extra) {
+        const std::string name = entry.substr(0, entry.find('=') + 1);
+        std::erase_if(env, [&](const std::string& e) { return e.rfind(name, 0) == 0; });
+        env.push_back(entry);
+    }
     return env;
 }
 
