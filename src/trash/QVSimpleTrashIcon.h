@@ -41,9 +41,19 @@ protected:
     // trashWithFull: for the class `Trash`, so that a derived class's factory yields
     // an instance of that class.
     template <class Trash>
-    static std::shared_ptr<Trash> makeTrashWithFull(std::shared_ptr<NSImage> full, std::shared_ptr<NSImage> empty);
+    static std::shared_ptr<Trash> makeTrashWithFull(std::shared_ptr<NSImage> full, std::shared_ptr<NSImage> empty)
+    {
+        return std::static_pointer_cast<Trash>(buildTrashWithFull(
+            std::move(full), std::move(empty), [] { return std::shared_ptr<QVSimpleTrashIcon>(std::make_shared<Trash>()); }));
+    }
 
 private:
+    // The steps of trashWithFull:empty:; `create` makes the new, empty set once both
+    // pictures have passed the size test.
+    static std::shared_ptr<QVSimpleTrashIcon> buildTrashWithFull(std::shared_ptr<NSImage> full,
+                                                                 std::shared_ptr<NSImage> empty,
+                                                                 std::shared_ptr<QVSimpleTrashIcon> (*create)());
+
     std::shared_ptr<NSImage> full_;
     std::shared_ptr<NSImage> full2x_;
     std::shared_ptr<NSImage> empty_;

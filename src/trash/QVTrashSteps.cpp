@@ -1,0 +1,48 @@
+#include "trash/QVTrashSteps.h"
+
+#include "platform/foundation/NSData.h"
+#include "platform/foundation/NSFileManager.h"
+#include "platform/foundation/NSPathUtilities.h"
+#include "trash/QVSimpleTrashIcon.h"
+
+namespace {
+
+// An empty folder path would join to a bare file name, which names a file in the
+// working folder rather than in the folder the caller meant.
+std::string pathInDirectory(const std::string& directory, std::string_view name)
+{
+    if (directory.empty()) return {};
+    return stringByAppendingPathComponent(directory, std::string(name));
+}
+
+}  // namespace
+
+bool QVTrashIsDoubleResolution(const QVImageBitmapRep& rep)
+{
+    return BMPointEquals(rep.bitmapSize(), QVTrashDoubleResolutionSize());
+}
+
+std::shared_ptr<NSImage> QVTrashReduce(QVImageBitmapRep& rep)
+{
+    rep.setSize(QVTrashSingleResolutionSize());
+    return rep.image();
+}
+
+std::shared_ptr<NSImage> QVTrashReadPicture(const std::string& directory, std::string_view name)
+{
+    return NSImage::initWithContentsOfFile(stringByAppendingPathComponent(directory, std::string(name)));
+}
+
+bool QVTrashWritePicture(const std::string& directory, std::string_view name, const NSImage* picture)
+{
+    const std::string path = pathInDirectory(directory, name);
+    if (path.empty()) return false;
+    const std::shared_ptr<NSData> png = pngData(picture);
+    return png && png->writeToFile(path, true);
+}
+
+void QVTrashRemoveFile(const std::string& directory, std::string_view name)
+{
+    const std::string path = pathInDirectory(directory, name);
+    if (!path.empty()) (void)NSFileManager::defaultManager().removeItemAtPath(path);
+}

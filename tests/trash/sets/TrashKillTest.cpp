@@ -1,0 +1,77 @@
+// A writer killed at random moments: every Trash file afterwards holds the bytes of
+// one of the two sets whole, and nothing else is left in the folder.
+
+#include "TrashFixtures.h"
+#include "trash/QVTrashIcon.h"
+
+#include <chrono>
+#include <csignal>
+#include <random>
+#include <set>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace trashtest;
+
+namespace {
+
+constexpr int kRuns = 40;
+constexpr auto kTimeBudget = std::chrono::seconds(30);
+
+std::shared_ptr<QVTrashIcon> reflectiveSet(int seed)
+{
+    return QVTrashIcon::trashWithFull(seededPicture(seed), seededPicture(seed + 1, 256, 256, true),
+                                      seededPicture(seed + 2), seededPicture(seed + 3, 256, 256, true));
+}
+
+// The bytes each name holds after a whole write of the set.
+FolderSnapshot bytesWritten(const QVTrashIcon& set)
+{
+    FixtureFolder folder;
+    EXPECT_TRUE(set.writeToDirectory(folder.path()));
+    return snapshot(folder.path());
+}
+
+}  // namespace
+
+TEST(TrashKillTest, KilledWriterLeavesEveryFileWholeAndNoTemporary)
+{
+    const auto oldSet = reflectiveSet(1), newSet = reflectiveSet(20);
+    const FolderSnapshot oldBytes = bytesWritten(*oldSet), newBytes = bytesWritten(*newSet);
+    ASSERT_EQ(oldBytes.size(), 8u);
+    FixtureFolder folder;
+    ASSERT_TRUE(oldSet->writeToDirectory(folder.path()));
+
+    std::mt19937 random(20261218);
+    // Long enough to land anywhere in several whole writes of eight files.
+    std::uniform_int_distribution<int> delayMicroseconds(0, 60000);
+    const auto deadline = std::chrono::steady_clock::now() + kTimeBudget;
+    int runs = 0, mixedFolders = 0;
+    for (; runs < kRuns && std::chrono::steady_clock::now() < deadline; ++runs) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (;;) {
+                (void)newSet->writeToDirectory(folder.path());
+                (void)oldSet->writeToDirectory(folder.path());
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+
+        const FolderSnapshot after = snapshot(folder.path());
+        ASSERT_EQ(namesOf(after), namesOf(oldBytes)) << "run " << runs << ": a temporary file or a missing file";
+        std::set<bool> sources;
+        for (const auto& [name, bytes] : after) {
+            const bool isOld = bytes == oldBytes.at(name), isNew = bytes == newBytes.at(name);
+            ASSERT_TRUE(isOld || isNew) << "run " << runs << ": " << name << " holds neither set's bytes";
+            sources.insert(isNew);
+        }
+        mixedFolders += sources.size() == 2;
+    }
+    // A test that never caught a write half-way would prove nothing.
+    EXPECT_GT(mixedFolders, 0) << runs << " runs";
+}
