@@ -8,6 +8,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+void PrintTo(NSAtomicTemporary temporary, std::ostream* out)
+{
+    *out << (temporary == NSAtomicTemporary::unnamed ? "unnamed" : "named");
+}
+
 namespace {
 
 const std::set<std::string> onlyTarget{"target.png"};
