@@ -1,0 +1,59 @@
+// trash-read, trash-write: the Trash icon sets from the shell, so that reading and
+// writing a folder can be scripted.
+
+#include "QVImageWords.h"
+#include "platform/appkit/NSImage.h"
+#include "trash/QVSimpleTrashIcon.h"
+#include "trash/QVTrashIcon.h"
+
+#include <array>
+#include <ostream>
+
+namespace {
+
+void requireArguments(std::span<const std::string> arguments, std::size_t count, std::string_view command)
+{
+    if (arguments.size() != count)
+        throw QVImageUsageError(std::string(command) + " takes " + std::to_string(count) + " argument(s)");
+}
+
+int runTrashRead(std::span<const std::string> arguments, std::ostream& out, std::ostream&)
+{
+    requireArguments(arguments, 1, "trash-read");
+    const std::shared_ptr<QVSimpleTrashIcon> set = QVTrashIcon::trashAppropriateForDirectory(arguments[0]);
+    if (!set) {
+        out << "none\n";
+        return kQVImageExitFileError;
+    }
+    out << (std::dynamic_pointer_cast<QVTrashIcon>(set) ? "reflective" : "simple") << "\n";
+    return kQVImageExitSuccess;
+}
+
+int runTrashWrite(std::span<const std::string> arguments, std::ostream&, std::ostream& err)
+{
+    requireArguments(arguments, 3, "trash-write");
+    // An unreadable file is an absent picture, which the factory refuses like a wrong size.
+    const std::shared_ptr<QVSimpleTrashIcon> set = QVSimpleTrashIcon::trashWithFull(
+        NSImage::initWithContentsOfFile(arguments[0]), NSImage::initWithContentsOfFile(arguments[1]));
+    if (!set) {
+        err << "trash-write: no set: both pictures must be readable and measure exactly 256 x 256\n";
+        return kQVImageExitFileError;
+    }
+    if (!set->writeToDirectory(arguments[2])) {
+        err << "trash-write: writing into " << arguments[2]
+            << " failed; files written before the failure stay replaced\n";
+        return kQVImageExitFileError;
+    }
+    return kQVImageExitSuccess;
+}
+
+const std::array kTrashCommands{
+    QVImageCommand{"trash-read", "DIR", "the kind of Trash set in DIR: reflective, simple or none (exit 1)",
+                   runTrashRead},
+    QVImageCommand{"trash-write", "FULL EMPTY DIR",
+                   "a simple Trash set from two 256 x 256 pictures, written into DIR", runTrashWrite},
+};
+
+}  // namespace
+
+QVIMAGE_REGISTER_COMMANDS(kTrashCommands);
