@@ -2,10 +2,12 @@
 
 #include "QVImageBitmapRep.h"
 #include "platform/foundation/NSAssertionHandler.h"
+#include "platform/graphics/CGBitmapContext.h"
 
 #include <cmath>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -39,6 +41,37 @@ std::uint8_t premultipliedByte(double component, double alpha)
     return static_cast<std::uint8_t>(std::round(component * 255 * alpha));
 }
 
+// R, G, B, A for a colour whose components are within 0 to 1.
+void rawFromColour(const BMPixel& pixel, std::uint8_t raw[4])
+{
+    raw[0] = premultipliedByte(pixel.red, pixel.alpha);
+    raw[1] = premultipliedByte(pixel.green, pixel.alpha);
+    raw[2] = premultipliedByte(pixel.blue, pixel.alpha);
+    raw[3] = static_cast<std::uint8_t>(std::round(pixel.alpha * 255));
+}
+
+// The whole-bitmap operations visit every pixel once, so they walk the rep's buffer
+// themselves instead of paying two bounds checks per pixel through the raw
+// accessors: the bytes read and written are the same. Stored A, R, G, B; calls `visit`
+// with the pixel as R, G, B, A and stores what it leaves there.
+template <class Visit>
+void forEachRawPixel(BitmapContextRep& rep, Visit&& visit)
+{
+    const BMPoint size = rep.bitmapSize();
+    auto* rows = static_cast<std::uint8_t*>(CGBitmapContextGetData(rep.context()));
+    if (!rows || size.x <= 0 || size.y <= 0) return;
+    const std::size_t bytesPerRow = CGBitmapContextGetBytesPerRow(rep.context());
+    for (std::int64_t y = 0; y < size.y; ++y) {
+        std::uint8_t* stored = rows + static_cast<std::size_t>(y) * bytesPerRow;
+        for (std::int64_t x = 0; x < size.x; ++x, stored += 4) {
+            std::uint8_t raw[4]{stored[1], stored[2], stored[3], stored[0]};
+            visit(raw);
+            stored[0] = raw[3], stored[1] = raw[0], stored[2] = raw[1], stored[3] = raw[2];
+        }
+    }
+    rep.setNeedsUpdate(true);
+}
+
 }  // namespace
 
 BMPixel QVImageBitmapRep::getPixelAtPoint(BMPoint point) const
@@ -56,37 +89,38 @@ void QVImageBitmapRep::setPixel(BMPixel pixel, BMPoint atPoint)
     requireInRep(isWithin(pixel.green, 0, 1), this, kMethod, __LINE__, kMessage);
     requireInRep(isWithin(pixel.blue, 0, 1), this, kMethod, __LINE__, kMessage);
     requireInRep(isWithin(pixel.alpha, 0, 1), this, kMethod, __LINE__, kMessage);
-    const std::uint8_t raw[4]{premultipliedByte(pixel.red, pixel.alpha), premultipliedByte(pixel.green, pixel.alpha),
-                              premultipliedByte(pixel.blue, pixel.alpha),
-                              static_cast<std::uint8_t>(std::round(pixel.alpha * 255))};
+    std::uint8_t raw[4];
+    rawFromColour(pixel, raw);
     setRawPixel(raw, atPoint);
 }
 
 void QVImageBitmapRep::invertColors()
 {
-    const BMPoint size = bitmapSize();
-    for (std::int64_t y = 0; y < size.y; ++y) {
-        for (std::int64_t x = 0; x < size.x; ++x) {
-            std::uint8_t raw[4];
-            getRawPixel(raw, BMPoint{x, y});
-            for (int c = 0; c < 3; ++c) raw[c] = static_cast<std::uint8_t>(255 - raw[c]);
-            setRawPixel(raw, BMPoint{x, y});
-        }
-    }
+    forEachRawPixel(*this, [](std::uint8_t raw[4]) {
+        for (int c = 0; c < 3; ++c) raw[c] = static_cast<std::uint8_t>(255 - raw[c]);
+    });
 }
 
 void QVImageBitmapRep::setBrightness(double brightness)
 {
     requireInRep(isWithin(brightness, 0, 2), this, "setBrightness:", __LINE__, "Brightness must be between 0 and 2.");
-    const BMPoint size = bitmapSize();
-    for (std::int64_t y = 0; y < size.y; ++y) {
-        for (std::int64_t x = 0; x < size.x; ++x) {
-            BMPixel pixel = getPixelAtPoint(BMPoint{x, y});
-            for (double* component : {&pixel.red, &pixel.green, &pixel.blue})
-                *component = std::fmin(*component * brightness, 1.0);
-            setPixel(pixel, BMPoint{x, y});
+    // A colour byte's result depends only on itself and its pixel's alpha, so the
+    // conversion is done once for each of the 256 × 256 pairs, with the very same
+    // arithmetic, and looked up per pixel. Clamped at 1 and never below 0, every
+    // colour passes setPixel's check; the alpha byte converts back to itself.
+    std::vector<std::uint8_t> scaled(256 * 256);
+    for (int alpha = 0; alpha < 256; ++alpha) {
+        for (int colour = 0; colour < 256; ++colour) {
+            const std::uint8_t raw[4]{static_cast<std::uint8_t>(colour), 0, 0, static_cast<std::uint8_t>(alpha)};
+            const BMPixel pixel = colourFromRaw(raw);
+            scaled[static_cast<std::size_t>(alpha * 256 + colour)] =
+                premultipliedByte(std::fmin(pixel.red * brightness, 1.0), pixel.alpha);
         }
     }
+    forEachRawPixel(*this, [&scaled](std::uint8_t raw[4]) {
+        const std::uint8_t* row = &scaled[static_cast<std::size_t>(raw[3]) * 256];
+        for (int c = 0; c < 3; ++c) raw[c] = row[raw[c]];
+    });
 }
 
 void QVImageBitmapRep::setQuality(double quality)

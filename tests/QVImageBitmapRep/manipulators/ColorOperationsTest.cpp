@@ -196,6 +196,33 @@ TEST(ColorOperationsTest, BrightnessOneLeavesAnOpaqueBitmap)
     rep->setBrightness(2.0);  // the upper bound passes
 }
 
+// Every pair of colour byte and alpha byte, translucent overfull ones included, comes
+// out as the pixel operations would leave it one by one.
+class BrightnessSweepTest : public ::testing::TestWithParam<double> {};
+
+TEST_P(BrightnessSweepTest, MatchesGettingScalingAndSettingEachPixel)
+{
+    const auto everyPair = [](std::int64_t x, std::int64_t y) {
+        const auto colour = static_cast<std::uint8_t>(x), alpha = static_cast<std::uint8_t>(y);
+        return RGBA{colour, static_cast<std::uint8_t>(255 - colour), static_cast<std::uint8_t>(colour / 2), alpha};
+    };
+    auto rep = makeRep(256, 256, everyPair);
+    auto oneByOne = makeRep(256, 256, everyPair);
+    const double b = GetParam();
+    rep->setBrightness(b);
+    for (std::int64_t y = 0; y < 256; ++y) {
+        for (std::int64_t x = 0; x < 256; ++x) {
+            BMPixel pixel = oneByOne->getPixelAtPoint(BMPoint{x, y});
+            pixel.red = std::fmin(pixel.red * b, 1), pixel.green = std::fmin(pixel.green * b, 1);
+            pixel.blue = std::fmin(pixel.blue * b, 1);
+            oneByOne->setPixel(pixel, BMPoint{x, y});
+        }
+    }
+    EXPECT_TRUE(bitmapsEqual(pixelsOf(*rep), pixelsOf(*oneByOne)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Factors, BrightnessSweepTest, ::testing::Values(0.0, 0.37, 1.0, 1.5, 2.0));
+
 struct RangeCase {
     const char* name;
     void (*operation)(QVImageBitmapRep& rep, double value);
