@@ -1,0 +1,19 @@
+#pragma once
+// Modal alert panels.
+
+#include <optional>
+#include <string>
+
+inline constexpr int NSAlertDefaultReturn = 1;
+inline constexpr int NSAlertAlternateReturn = 0;
+inline constexpr int NSAlertOtherReturn = -1;
+
+// Shows a modal alert with the title, the message (shown as plain text: no format
+// directive and no markup is interpreted) and up to three buttons, and returns when
+// one is pressed: 1 for the default button, 0 for the alternate, -1 for the other.
+// No default button title gives "OK". Return presses the default button, Escape a
+// button titled "Cancel" (or the only button). Works before any window or loop exists.
+int NSRunAlertPanel(const std::string& title, const std::string& message,
+                    const std::optional<std::string>& defaultButton,
+                    const std::optional<std::string>& alternateButton = std::nullopt,
+                    const std::optional<std::string>& otherButton = std::nullopt);

@@ -1,0 +1,119 @@
+#include "platform/ui/NSImageView.h"
+
+#include "platform/foundation/TemporaryFolder.h"
+#include "platform/ui/UITestSupport.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QTest>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Drops `data` on the well as a user would; true when the well accepted it.
+bool drop(NSImageView& well, const QMimeData& data)
+{
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&well, &enter);
+    QDropEvent event(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&well, &event);
+    return enter.isAccepted() && event.isAccepted();
+}
+
+std::unique_ptr<QMimeData> fileDrop(const std::string& path)
+{
+    auto data = std::make_unique<QMimeData>();
+    data->setUrls({QUrl::fromLocalFile(QString::fromStdString(path))});
+    return data;
+}
+
+std::string writePNG(const TemporaryFolder& folder, const std::string& name, const NSImage& image)
+{
+    auto png = image.representations().front()->representationUsingType(NSPNGFileType);
+    std::string path = folder / name;
+    EXPECT_TRUE(png && png->writeToFile(path, true));
+    return path;
+}
+
+class NSImageViewTest : public ::testing::Test {
+protected:
+    NSImageViewTest() { well.setEditable(true); }
+    TemporaryFolder folder;
+    NSImageView well;
+};
+
+TEST_F(NSImageViewTest, ADroppedPictureFileIsDecodedByThePictureClasses)
+{
+    auto picture = patternImage(40, 30, 1);
+    std::string path = writePNG(folder, "picture.png", *picture);
+    EXPECT_TRUE(drop(well, *fileDrop(path)));
+    ASSERT_TRUE(well.image());
+    EXPECT_EQ(pixelsOf(well.image().get()), pixelsOf(NSImage::initWithContentsOfFile(path).get()));
+}
+
+TEST_F(NSImageViewTest, DroppedPictureDataIsDecodedLikeAFile)
+{
+    auto picture = patternImage(16, 16, 2);
+    auto png = picture->representations().front()->representationUsingType(NSPNGFileType);
+    ASSERT_TRUE(png);
+    QMimeData data;
+    data.setData("image/png", QByteArray(reinterpret_cast<const char*>(png->bytes().data()), png->length()));
+    EXPECT_TRUE(drop(well, data));
+    ASSERT_TRUE(well.image());
+    EXPECT_EQ(pixelsOf(well.image().get()), pixelsOf(NSImage::initWithData(*png).get()));
+}
+
+TEST_F(NSImageViewTest, AFileThatIsNoPictureLeavesTheWellAsItWas)
+{
+    auto before = patternImage(8, 8, 3);
+    well.setImage(before);
+    writeText(folder / "notes.png", "not a picture at all");
+    for (const std::string& path : {folder / "notes.png", folder / "missing.png", folder.path()}) {
+        EXPECT_FALSE(drop(well, *fileDrop(path))) << path;
+        EXPECT_EQ(well.image(), before) << path;
+    }
+}
+
+TEST_F(NSImageViewTest, ADisplayWellTakesNoDrop)
+{
+    well.setEditable(false);
+    std::string path = writePNG(folder, "picture.png", *patternImage(8, 8, 4));
+    EXPECT_FALSE(drop(well, *fileDrop(path)));
+    EXPECT_EQ(well.image(), nullptr);
+}
+
+TEST_F(NSImageViewTest, DeleteAndBackspaceEmptyTheWell)
+{
+    for (Qt::Key key : {Qt::Key_Delete, Qt::Key_Backspace}) {
+        well.setImage(patternImage(8, 8, 5));
+        QTest::keyClick(&well, key);
+        EXPECT_EQ(well.image(), nullptr) << key;
+    }
+}
+
+TEST_F(NSImageViewTest, CopyThenPasteCarriesThePixelsExactly)
+{
+    auto picture = patternImage(33, 17, 6);
+    well.setImage(picture);
+    QTest::keyClick(&well, Qt::Key_C, Qt::ControlModifier);
+    NSImageView other;
+    other.setEditable(true);
+    QTest::keyClick(&other, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_TRUE(other.image());
+    EXPECT_EQ(pixelsOf(other.image().get()), pixelsOf(picture.get()));
+}
+
+TEST_F(NSImageViewTest, PastingNoPictureLeavesTheWellAsItWas)
+{
+    auto before = patternImage(8, 8, 7);
+    well.setImage(before);
+    QApplication::clipboard()->setText("just words");
+    QTest::keyClick(&well, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(well.image(), before);
+}
+
+}  // namespace
