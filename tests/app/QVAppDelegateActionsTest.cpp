@@ -1,0 +1,266 @@
+#include "app/AppTestSupport.h"
+
+#include "app/QVAlertTexts.h"
+#include "platform/foundation/TemporaryFolder.h"
+#include "platform/graphics/CGImage.h"
+#include "platform/ui/UITestSupport.h"
+#include "trash/QVSimpleTrashIcon.h"
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Opaque, so that its pixels survive the trip through a PNG file exactly.
+std::shared_ptr<NSImage> opaqueImage(std::size_t size, std::uint8_t seed)
+{
+    std::vector<std::uint8_t> pixels(size * size * 4);
+    for (std::size_t i = 0; i < size * size; ++i) {
+        pixels[i * 4] = 255;
+        pixels[i * 4 + 1] = static_cast<std::uint8_t>(i * 3 + seed);
+        pixels[i * 4 + 2] = static_cast<std::uint8_t>(i / size + seed * 5);
+        pixels[i * 4 + 3] = seed;
+    }
+    CFRef<CGImage> image = CFRef<CGImage>::adopt(CGImageCreateWithPremultipliedARGB(size, size, std::move(pixels)));
+    return NSImage::initWithCGImage(image.get(), CGSize{0, 0});
+}
+
+void expectAlert(const AlertAnswerer& answerer, const char* title, const char* message, QStringList buttons,
+                 const char* defaultButton)
+{
+    ASSERT_EQ(answerer.seen().size(), 1u);
+    const SeenAlert& alert = answerer.seen()[0];
+    EXPECT_EQ(alert.title, title);
+    EXPECT_EQ(alert.informativeText, message);
+    QStringList shown = alert.buttons;
+    shown.sort();
+    buttons.sort();
+    EXPECT_EQ(shown, buttons);
+    EXPECT_EQ(alert.defaultButton, defaultButton);
+}
+
+void expectInputError(const AlertAnswerer& answerer)
+{
+    expectAlert(answerer, "Error",
+                "There was an error processing your input. You must set both images, and they must be 256x256.",
+                {"OK"}, "OK");
+}
+
+void expectOverwriteError(const AlertAnswerer& answerer)
+{
+    expectAlert(answerer, "Error", "Failed to overwrite resource.", {"OK"}, "OK");
+}
+
+// Makes the Dock's resource folder impossible to read or write, even for the superuser.
+void replaceDockFolderByAFile()
+{
+    fs::remove_all(kDock);
+    writeText(kDock, "a file where the folder was");
+}
+
+class ActionsTest : public AppTest {};
+
+struct InputCase {
+    const char* name;
+    std::size_t fullSize, emptySize;  // 0: the well stays empty
+};
+
+class BadInputTest : public AppTest, public ::testing::WithParamInterface<InputCase> {};
+
+TEST_P(BadInputTest, ShowsTheInputErrorAndTouchesNothing)
+{
+    launch();
+    auto dockFiles = bytesInFolder(kDock);
+    auto shown = well("currentImage")->image();
+    if (GetParam().fullSize) well("fullImage")->setImage(opaqueImage(GetParam().fullSize, 1));
+    if (GetParam().emptySize) well("emptyImage")->setImage(opaqueImage(GetParam().emptySize, 2));
+
+    AlertAnswerer answerer({"OK"});
+    press("setIconButton");
+
+    expectInputError(answerer);
+    EXPECT_EQ(bytesInFolder(kDock), dockFiles);
+    EXPECT_EQ(well("currentImage")->image(), shown);
+    EXPECT_TRUE(dockProcesses().empty());
+    EXPECT_TRUE(fs::exists(kOtherUsersCache));
+}
+
+const InputCase kBadInputs[] = {
+    {"BothWellsEmpty", 0, 0},     {"FullWellEmpty", 0, 256}, {"EmptyWellEmpty", 256, 0},
+    {"BothTooSmall", 128, 128},   {"OneTooLarge", 256, 257},
+};
+INSTANTIATE_TEST_SUITE_P(Inputs, BadInputTest, ::testing::ValuesIn(kBadInputs),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ActionsTest, SettingANewTrashWritesFourFilesShowsItAndRestartsTheDock)
+{
+    launch();
+    auto full = opaqueImage(256, 3), empty = opaqueImage(256, 4);
+    well("fullImage")->setImage(full);
+    well("emptyImage")->setImage(empty);
+    AlertAnswerer answerer;
+
+    press("setIconButton");
+
+    EXPECT_TRUE(answerer.seen().empty());
+    EXPECT_EQ(namesIn(kDock), kFourNames);
+    FolderPixels dock = pixelsInFolder(kDock);
+    EXPECT_EQ(dock["trashfull@2x.png"], pixelsOf(full.get()));
+    EXPECT_EQ(dock["trashempty@2x.png"], pixelsOf(empty.get()));
+    EXPECT_EQ(dock["trashempty.png"].size(), 128u * 128u * 4u);
+    ASSERT_TRUE(delegate()->current());
+    EXPECT_EQ(delegate()->current()->empty2x(), empty);
+    EXPECT_EQ(well("currentImage")->image(), empty);
+    EXPECT_NE(delegate()->backup(), delegate()->current());
+    EXPECT_FALSE(fs::exists(kOtherUsersCache));
+    EXPECT_TRUE(waitForADock());
+}
+
+TEST_F(ActionsTest, AnUnwritableDockFolderShowsTheOverwriteErrorOnSetAndRestore)
+{
+    launch();
+    auto shown = well("currentImage")->image();
+    auto current = delegate()->current();
+    replaceDockFolderByAFile();
+    well("fullImage")->setImage(opaqueImage(256, 5));
+    well("emptyImage")->setImage(opaqueImage(256, 6));
+
+    for (const char* button : {"setIconButton", "restoreButton"}) {
+        AlertAnswerer answerer({"<Return>"});
+        press(button);
+        expectOverwriteError(answerer);
+        EXPECT_EQ(well("currentImage")->image(), shown) << button;
+        EXPECT_EQ(delegate()->current(), current) << button;
+        EXPECT_TRUE(dockProcesses().empty()) << button;
+        EXPECT_TRUE(fs::exists(kOtherUsersCache)) << button;
+    }
+}
+
+class DeclinedBackupTest : public AppTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(DeclinedBackupTest, ChangesNothing)
+{
+    launch();
+    fs::remove(kDock + "/trashfullreflection.png");  // the Dock changed since the backup
+    auto backupFiles = bytesInFolder(kBackup);
+    auto backup = delegate()->backup();
+    auto shown = well("backupImage")->image();
+
+    AlertAnswerer answerer({GetParam()});
+    press("makeBackupButton");
+
+    expectAlert(answerer, "Are you sure?",
+                "There is already a backup. Making a new backup will overwrite the old one, so if you have replaced "
+                "your old Trash icon you will not be able to get it back.",
+                {"Cancel", "Continue"}, "Cancel");
+    EXPECT_EQ(bytesInFolder(kBackup), backupFiles);
+    EXPECT_EQ(delegate()->backup(), backup);
+    EXPECT_EQ(well("backupImage")->image(), shown);
+}
+INSTANTIATE_TEST_SUITE_P(Answers, DeclinedBackupTest, ::testing::Values("Cancel", "<Return>", "<Escape>"),
+                         [](const auto& info) { return std::string(info.index == 0 ? "Cancel"
+                                                                   : info.index == 1 ? "Return" : "Escape"); });
+
+TEST_F(ActionsTest, AConfirmedBackupCopiesTheDockAndLeavesTheCurrentWell)
+{
+    launch();
+    auto fresh = QVSimpleTrashIcon::trashWithFull(opaqueImage(256, 7), opaqueImage(256, 8));
+    ASSERT_TRUE(fresh->writeToDirectory(kDock));
+    auto shown = well("currentImage")->image();
+
+    AlertAnswerer answerer({"Continue"});
+    press("makeBackupButton");
+
+    ASSERT_EQ(answerer.seen().size(), 1u);
+    EXPECT_EQ(namesIn(kBackup), kFourNames);
+    EXPECT_TRUE(samePictures(pixelsInFolder(kBackup), pixelsInFolder(kDock)));
+    EXPECT_EQ(pixelsOf(well("backupImage")->image().get()), pixelsOf(fresh->empty2x().get()));
+    EXPECT_EQ(well("currentImage")->image(), shown);
+    EXPECT_TRUE(dockProcesses().empty());
+}
+
+TEST_F(ActionsTest, AConfirmedBackupOfAnUnreadableDockDropsTheBackupUntilTheNextLaunch)
+{
+    launch();
+    auto backupFiles = bytesInFolder(kBackup);
+    replaceDockFolderByAFile();
+
+    {
+        AlertAnswerer answerer({"Continue"});
+        press("makeBackupButton");
+    }
+
+    EXPECT_EQ(bytesInFolder(kBackup), backupFiles);
+    EXPECT_EQ(delegate()->backup(), nullptr);
+    EXPECT_EQ(well("backupImage")->image(), nullptr);
+
+    fs::remove(kDock);
+    fs::create_directories(kDock);
+    AlertAnswerer second({"OK"});
+    press("restoreButton");
+    expectOverwriteError(second);
+    EXPECT_TRUE(namesIn(kDock).empty());
+}
+
+TEST_F(ActionsTest, RestoringASimpleBackupWritesItBackAndRestartsTheDock)
+{
+    auto saved = QVSimpleTrashIcon::trashWithFull(opaqueImage(256, 9), opaqueImage(256, 10));
+    fs::create_directories(kBackup);
+    ASSERT_TRUE(saved->writeToDirectory(kBackup));
+    launch();
+
+    press("restoreButton");
+
+    EXPECT_EQ(namesIn(kDock), kFourNames);
+    EXPECT_TRUE(samePictures(pixelsInFolder(kDock), pixelsInFolder(kBackup)));
+    EXPECT_EQ(delegate()->current(), delegate()->backup());
+    EXPECT_EQ(well("currentImage")->image(), delegate()->backup()->empty2x());
+    EXPECT_FALSE(fs::exists(kOtherUsersCache));
+    EXPECT_TRUE(waitForADock());
+}
+
+TEST_F(ActionsTest, RestoringAReflectiveBackupBringsBackAllEightPicturesExactly)
+{
+    FolderPixels original = pixelsInFolder(kDock);
+    launch();
+    FolderPixels backup = pixelsInFolder(kBackup);
+    well("fullImage")->setImage(opaqueImage(256, 11));
+    well("emptyImage")->setImage(opaqueImage(256, 12));
+    press("setIconButton");
+    ASSERT_EQ(namesIn(kDock), kFourNames);
+
+    press("restoreButton");
+
+    EXPECT_EQ(namesIn(kDock), eightNames());
+    EXPECT_TRUE(samePictures(pixelsInFolder(kDock), backup));
+    EXPECT_TRUE(samePictures(doubleResolution(pixelsInFolder(kDock)), doubleResolution(original)));
+    EXPECT_EQ(delegate()->current(), delegate()->backup());
+}
+
+TEST_F(ActionsTest, DefaultPicturesFillOnlyTheInputWells)
+{
+    launch();
+    auto dockFiles = bytesInFolder(kDock);
+    auto backupFiles = bytesInFolder(kBackup);
+
+    press("defaultPicturesButton");
+
+    std::string resources = QV_BINARY_DIR "/tests/app/Resources";
+    ASSERT_TRUE(well("fullImage")->image() && well("emptyImage")->image());
+    EXPECT_EQ(pixelsOf(well("fullImage")->image().get()),
+              pixelsOf(NSImage::initWithContentsOfFile(resources + "/trashfull@2x.png").get()));
+    EXPECT_EQ(pixelsOf(well("emptyImage")->image().get()),
+              pixelsOf(NSImage::initWithContentsOfFile(resources + "/trashempty@2x.png").get()));
+    EXPECT_NE(pixelsOf(well("fullImage")->image().get()), pixelsOf(well("emptyImage")->image().get()));
+    EXPECT_EQ(bytesInFolder(kDock), dockFiles);
+    EXPECT_EQ(bytesInFolder(kBackup), backupFiles);
+    EXPECT_TRUE(dockProcesses().empty());
+
+    AlertAnswerer answerer;
+    press("setIconButton");
+    EXPECT_TRUE(answerer.seen().empty());
+    EXPECT_EQ(pixelsInFolder(kDock)["trashfull@2x.png"], pixelsOf(well("fullImage")->image().get()));
+}
+
+}  // namespace

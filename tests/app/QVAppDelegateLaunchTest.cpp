@@ -1,0 +1,115 @@
+#include "app/AppTestSupport.h"
+
+#include "platform/foundation/TemporaryFolder.h"
+#include "platform/ui/UITestSupport.h"
+#include "trash/QVSimpleTrashIcon.h"
+
+#include <QPushButton>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class LaunchTest : public AppTest {};
+
+struct FirstLaunchCase {
+    const char* name;
+    bool reflectiveDock;
+    bool emptyBackupFolder;  // a folder with nothing readable in it, else no folder
+};
+
+class FirstLaunchTest : public AppTest, public ::testing::WithParamInterface<FirstLaunchCase> {};
+
+TEST_P(FirstLaunchTest, CopiesTheDocksTrashIntoTheBackupAndShowsItTwice)
+{
+    if (!GetParam().reflectiveDock)
+        for (const std::string& name : kReflectionNames) fs::remove(kDock + "/" + name);
+    if (GetParam().emptyBackupFolder) {
+        fs::create_directories(kBackup);
+        writeText(kBackup + "/trashempty@2x.png", "not a picture");
+    }
+    FolderPixels dock = pixelsInFolder(kDock);
+
+    launch();
+
+    if (!GetParam().emptyBackupFolder) {
+        EXPECT_EQ(permissionsOf(kBackup), 0755u);
+    }
+    EXPECT_EQ(namesIn(kBackup), GetParam().reflectiveDock ? eightNames() : kFourNames);
+    EXPECT_TRUE(samePictures(doubleResolution(pixelsInFolder(kBackup)), doubleResolution(dock)));
+    EXPECT_EQ(pixelsInFolder(kBackup).at("trashempty.png").size(), 128u * 128u * 4u);
+    EXPECT_TRUE(samePictures(pixelsInFolder(kDock), dock));
+    ASSERT_TRUE(delegate()->current());
+    EXPECT_EQ(delegate()->current(), delegate()->backup());
+    EXPECT_EQ(well("currentImage")->image(), delegate()->current()->empty2x());
+    EXPECT_EQ(well("backupImage")->image(), delegate()->current()->empty2x());
+    EXPECT_EQ(pixelsOf(well("currentImage")->image().get()), dock.at("trashempty@2x.png"));
+    EXPECT_EQ(well("fullImage")->image(), nullptr);
+    EXPECT_EQ(well("emptyImage")->image(), nullptr);
+}
+
+const FirstLaunchCase kFirstLaunches[] = {
+    {"NoBackupFolderReflectiveDock", true, false},
+    {"NoBackupFolderSimpleDock", false, false},
+    {"BackupFolderWithoutAReadableSet", true, true},
+};
+INSTANTIATE_TEST_SUITE_P(Variants, FirstLaunchTest, ::testing::ValuesIn(kFirstLaunches),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LaunchTest, APlainFileAtTheBackupPathStaysAndBothWellsShowTheDock)
+{
+    writeText(kBackup, "a file, not a folder");
+    launch();
+    EXPECT_EQ(readText(kBackup), "a file, not a folder");
+    ASSERT_TRUE(delegate()->current());
+    EXPECT_EQ(delegate()->current(), delegate()->backup());
+    EXPECT_EQ(well("backupImage")->image(), delegate()->current()->empty2x());
+    EXPECT_EQ(pixelsOf(well("currentImage")->image().get()), pixelsInFolder(kDock).at("trashempty@2x.png"));
+}
+
+TEST_F(LaunchTest, AnExistingBackupIsReadApartFromTheDock)
+{
+    auto saved = QVSimpleTrashIcon::trashWithFull(patternImage(256, 256, 1), patternImage(256, 256, 2));
+    fs::create_directories(kBackup);
+    ASSERT_TRUE(saved->writeToDirectory(kBackup));
+    auto backupFiles = bytesInFolder(kBackup);
+
+    launch();
+
+    EXPECT_EQ(bytesInFolder(kBackup), backupFiles);
+    ASSERT_TRUE(delegate()->backup() && delegate()->current());
+    EXPECT_NE(delegate()->backup(), delegate()->current());
+    EXPECT_EQ(pixelsOf(well("backupImage")->image().get()), pixelsInFolder(kBackup).at("trashempty@2x.png"));
+    EXPECT_EQ(pixelsOf(well("currentImage")->image().get()), pixelsInFolder(kDock).at("trashempty@2x.png"));
+}
+
+TEST_F(LaunchTest, AnUnreadableDockAtFirstLaunchLeavesBothWellsEmpty)
+{
+    fs::remove_all(kDock);
+    launch();
+    EXPECT_EQ(delegate()->backup(), nullptr);
+    EXPECT_EQ(delegate()->current(), nullptr);
+    EXPECT_EQ(well("currentImage")->image(), nullptr);
+    EXPECT_EQ(well("backupImage")->image(), nullptr);
+    EXPECT_TRUE(namesIn(kBackup).empty());
+}
+
+TEST_F(LaunchTest, EachButtonHasItsMnemonic)
+{
+    launch();
+    const std::pair<const char*, QKeySequence> buttons[] = {
+        {"setIconButton", QKeySequence(Qt::ALT | Qt::Key_S)},
+        {"makeBackupButton", QKeySequence(Qt::ALT | Qt::Key_B)},
+        {"restoreButton", QKeySequence(Qt::ALT | Qt::Key_R)},
+        {"defaultPicturesButton", QKeySequence(Qt::ALT | Qt::Key_D)},
+    };
+    for (const auto& [name, keys] : buttons) {
+        auto* button = window()->findChild<QPushButton*>(name);
+        ASSERT_TRUE(button) << name;
+        EXPECT_EQ(button->shortcut(), keys) << name;
+    }
+}
+
+}  // namespace
