@@ -21,37 +21,23 @@ NSMainInterfaceLoader& mainInterfaceLoader()
 // Qt keeps references to the count and the list it was made with, so both live as
 // long as the process.
 struct ApplicationHolder {
-    int argc = 0;
-    char** argv = nullptr;
+    int argc = 1;
     std::string name;
-    char* defaultArgv[2] = {nullptr, nullptr};
+    char* argv[2] = {nullptr, nullptr};
     std::unique_ptr<QApplication> application;
 };
 
-ApplicationHolder& holder()
-{
-    static ApplicationHolder instance;
-    return instance;
-}
-
 }  // namespace
 
-QApplication& NSEnsureQApplication(int* argc, char** argv)
+QApplication& NSEnsureQApplication()
 {
     if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance())) return *existing;
-    ApplicationHolder& h = holder();
-    if (argc && argv && *argc > 0) {
-        h.argc = *argc;
-        h.argv = argv;
-    } else {
-        h.name = splitLastPathComponent(NSExecutablePath()).name;
-        if (h.name.empty()) h.name = "application";
-        h.defaultArgv[0] = h.name.data();
-        h.argc = 1;
-        h.argv = h.defaultArgv;
-    }
-    h.application = std::make_unique<QApplication>(h.argc, h.argv);
-    return *h.application;
+    static ApplicationHolder holder;
+    holder.name = splitLastPathComponent(NSExecutablePath()).name;
+    if (holder.name.empty()) holder.name = "application";
+    holder.argv[0] = holder.name.data();
+    holder.application = std::make_unique<QApplication>(holder.argc, holder.argv);
+    return *holder.application;
 }
 
 NSApplication& NSApplication::sharedApplication()
@@ -72,7 +58,12 @@ void NSApplicationSetMainInterface(NSMainInterfaceLoader loader)
 
 int NSApplicationMain(int argc, char** argv)
 {
-    QApplication& qtApplication = NSEnsureQApplication(&argc, argv);
+    // Made here rather than kept for the whole process: when the display goes away Qt
+    // calls exit() from inside the loop, and a static application object would then
+    // be destroyed under its own running windows.
+    std::unique_ptr<QApplication> ownApplication;
+    if (!QCoreApplication::instance()) ownApplication = std::make_unique<QApplication>(argc, argv);
+    QApplication& qtApplication = NSEnsureQApplication();
     if (!mainInterfaceLoader()) {
         std::fprintf(stderr, "NSApplicationMain: the application names no main interface\n");
         return 1;

@@ -4,6 +4,6 @@
 
 class QApplication;
 
-// The existing application object, or a new one made with these arguments (or with
-// the executable's name alone when none are given). The arguments must outlive it.
-QApplication& NSEnsureQApplication(int* argc = nullptr, char** argv = nullptr);
+// The existing application object, or a new one, made with the executable's name
+// alone and kept until the process ends (an alert shown before any loop runs).
+QApplication& NSEnsureQApplication();
