@@ -1,6 +1,6 @@
 #include "dock/DockWindow.h"
 
-#include "dock/DockImageBridge.h"
+#include "platform/ui/QImageBridge.h"
 #include "dock/DockLayout.h"
 
 #include <QPainter>

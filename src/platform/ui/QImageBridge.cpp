@@ -16,12 +16,10 @@ std::uint32_t swapToOrFromWord(std::uint32_t word)
 
 }  // namespace
 
-QImage QImageFromNSImage(const NSImage* image)
+QImage QImageFromCGImage(CGImageRef raster)
 {
-    if (!image) return {};
-    CFRef<CGImage> raster = image->CGImageForProposedRect(nullptr, nullptr, nullptr);
-    std::size_t width = CGImageGetWidth(raster.get()), height = CGImageGetHeight(raster.get());
-    const std::uint8_t* pixels = CGImageGetPremultipliedARGBData(raster.get());
+    std::size_t width = CGImageGetWidth(raster), height = CGImageGetHeight(raster);
+    const std::uint8_t* pixels = CGImageGetPremultipliedARGBData(raster);
     if (!pixels || width == 0 || height == 0) return {};
     QImage result(static_cast<int>(width), static_cast<int>(height), QImage::Format_ARGB32_Premultiplied);
     if (result.isNull()) return {};
@@ -35,6 +33,13 @@ QImage QImageFromNSImage(const NSImage* image)
         }
     }
     return result;
+}
+
+QImage QImageFromNSImage(const NSImage* image)
+{
+    if (!image) return {};
+    CFRef<CGImage> raster = image->CGImageForProposedRect(nullptr, nullptr, nullptr);
+    return QImageFromCGImage(raster.get());
 }
 
 std::shared_ptr<NSImage> NSImageFromQImage(const QImage& image)

@@ -9,6 +9,8 @@
 
 #include <memory>
 
+// The raster image's pixels; a null QImage for null.
+QImage QImageFromCGImage(CGImageRef image);
 // The raster image of the picture's first representation; a null QImage without one.
 QImage QImageFromNSImage(const NSImage* image);
 // A picture of one representation whose size in points equals its pixels; null for
