@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 
 using OSStatus = std::int32_t;
 using AuthorizationFlags = std::uint32_t;
@@ -13,6 +14,7 @@ using AuthorizationFlags = std::uint32_t;
 inline constexpr OSStatus errAuthorizationSuccess = 0;
 inline constexpr OSStatus errAuthorizationInvalidSet = -60001;
 inline constexpr OSStatus errAuthorizationInvalidRef = -60002;
+inline constexpr OSStatus errAuthorizationInvalidPointer = -60004;
 inline constexpr OSStatus errAuthorizationDenied = -60005;
 inline constexpr OSStatus errAuthorizationCanceled = -60006;
 inline constexpr OSStatus errAuthorizationInteractionNotAllowed = -60007;
@@ -45,16 +47,36 @@ using AuthorizationEnvironment = AuthorizationItemSet;
 struct AuthorizationOpaqueRef;
 using AuthorizationRef = AuthorizationOpaqueRef*;
 
+// A new reference, holding no rights unless `rights` are given with extend-rights
+// (then they are asked for as by AuthorizationCopyRights). Free it with
+// AuthorizationFree, or hold it in an AuthorizationHolder.
 OSStatus AuthorizationCreate(const AuthorizationRights* rights, const AuthorizationEnvironment* environment,
                              AuthorizationFlags flags, AuthorizationRef* authorization);
-// Asks for the rights; only kAuthorizationRightExecute is known. `authorizedRights`
-// must be null (no record is kept).
+// Asks for the rights; only kAuthorizationRightExecute is known (any other is
+// denied). It is asked of polkit for the editor's own action; with interaction
+// allowed and extend-rights polkit may ask for an administrator's password.
+// Statuses: 0 granted, errAuthorizationDenied refused, errAuthorizationCanceled
+// dismissed by the user, errAuthorizationInteractionNotAllowed a password was needed
+// but could not be asked for (no agent), errAuthorizationInternal no polkit service.
+// `authorizedRights` must be null (no record is kept).
 OSStatus AuthorizationCopyRights(AuthorizationRef authorization, const AuthorizationRights* rights,
                                  const AuthorizationEnvironment* environment, AuthorizationFlags flags,
                                  AuthorizationRights** authorizedRights);
-// Starts `pathToTool` with `arguments` (a null-terminated list) as the superuser,
-// without waiting for it. `communicationsPipe` must be null.
+// Starts `pathToTool` (an absolute path) with `arguments` (a null-terminated list;
+// null is an empty one) as the superuser through pkexec, a child of this process,
+// and returns once pkexec has started it (0) or refused (errAuthorizationToolExecuteFailure),
+// never waiting for the tool. polkit authorises pkexec's parent, so this process must
+// be the one that obtained the right and must live until this returns; a caller that
+// ends right after (the entry point) leaves the tool to be reaped by the system.
+// `communicationsPipe` must be null.
 OSStatus AuthorizationExecuteWithPrivileges(AuthorizationRef authorization, const char* pathToTool,
                                             AuthorizationFlags options, char* const* arguments,
                                             std::FILE** communicationsPipe);
+// Frees the reference. Rights polkit keeps for this process are left to expire.
 OSStatus AuthorizationFree(AuthorizationRef authorization, AuthorizationFlags flags);
+
+struct AuthorizationFreer {
+    void operator()(AuthorizationRef authorization) const { AuthorizationFree(authorization, kAuthorizationFlagDefaults); }
+};
+// Owns a reference from AuthorizationCreate.
+using AuthorizationHolder = std::unique_ptr<AuthorizationOpaqueRef, AuthorizationFreer>;
