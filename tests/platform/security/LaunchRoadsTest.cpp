@@ -1,0 +1,212 @@
+// The start of the real editor by an ordinary user, on each road: no authorisation
+// service, rights refused, rights granted. polkit runs in a private mount namespace
+// with its own bus, daemon, action file and accounts (polkit-sandbox.sh); the editor
+// shows its windows on a private Xvfb, where xdotool answers the alert.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <poll.h>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr const char* kAlertTitle = "Cannot run without admin privileges";
+constexpr const char* kPassword = "qv-admin-password";
+
+struct Outcome {
+    int status = -1;  // the driver's own exit status; -1 when it had to be killed
+    std::string output;
+};
+
+// Runs `arguments` with `environment` added, its stdout captured, at most `seconds`.
+Outcome run(const std::vector<std::string>& arguments, const std::vector<std::string>& environment, int seconds)
+{
+    int out[2];
+    if (::pipe2(out, O_CLOEXEC) != 0) return {};
+    pid_t child = ::fork();
+    if (child == 0) {
+        ::setpgid(0, 0);
+        ::dup2(out[1], 1);
+        for (const std::string& each : environment) ::putenv(const_cast<char*>(each.c_str()));
+        std::vector<char*> argv;
+        for (const std::string& each : arguments) argv.push_back(const_cast<char*>(each.c_str()));
+        argv.push_back(nullptr);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    Outcome outcome;
+    for (int waited = 0; waited < seconds * 10;) {
+        pollfd wake{out[0], POLLIN, 0};
+        if (::poll(&wake, 1, 100) == 0) {
+            ++waited;
+            continue;
+        }
+        char buffer[4096];
+        ssize_t got = ::read(out[0], buffer, sizeof buffer);
+        if (got <= 0) break;
+        outcome.output.append(buffer, got);
+    }
+    ::close(out[0]);
+    if (::waitpid(child, &outcome.status, WNOHANG) != child) {
+        ::kill(-child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        outcome.status = -1;
+        outcome.output += "\n(killed: took longer than " + std::to_string(seconds) + " s)";
+    } else {
+        outcome.status = WIFEXITED(outcome.status) ? WEXITSTATUS(outcome.status) : -1;
+    }
+    return outcome;
+}
+
+class LaunchRoadsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        editor_ = QV_TRASH_EDITOR;
+        if (editor_.empty() || ::access(editor_.c_str(), X_OK) != 0) GTEST_SKIP() << "the editor is not built";
+        if (::geteuid() != 0) GTEST_SKIP() << "needs root: the test starts polkitd in its own mount namespace";
+        for (const char* tool : {"/usr/bin/unshare", "/usr/bin/setpriv", "/usr/bin/dbus-daemon",
+                                 "/usr/lib/polkit-1/polkitd", "/usr/bin/pkttyagent", "/usr/bin/pkcheck",
+                                 "/usr/bin/pkexec", "/usr/bin/Xvfb", "/usr/bin/xdotool"})
+            if (::access(tool, X_OK) != 0) GTEST_SKIP() << "missing " << tool;
+        if (run({"/usr/bin/unshare", "-m", "/bin/true"}, {}, 10).status != 0)
+            GTEST_SKIP() << "no private mount namespaces here (unshare -m failed)";
+        char pattern[] = "/tmp/qv-polkit-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        work_ = pattern;
+        ::chmod(work_.c_str(), 0755);
+        writePolicy();
+        startDisplay();
+    }
+
+    void TearDown() override
+    {
+        if (display_ > 0) {
+            ::kill(xvfb_, SIGTERM);
+            ::waitpid(xvfb_, nullptr, 0);
+        }
+        if (!work_.empty()) fs::remove_all(work_);
+    }
+
+    // The action file as installed, with the executable under test as its exec.path.
+    void writePolicy()
+    {
+        std::ifstream in(QV_POLICY_TEMPLATE);
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string policy = text.str();
+        const std::string placeholder = "@QV_POLKIT_EXEC_PATH@";
+        policy.replace(policy.find(placeholder), placeholder.size(), editor_);
+        policy_ = work_ + "/org.trasheditor.run-as-administrator.policy";
+        std::ofstream(policy_) << policy;
+    }
+
+    void startDisplay()
+    {
+        for (int number = 140; number < 200; ++number) {
+            std::string lock = "/tmp/.X" + std::to_string(number) + "-lock";
+            if (::access(lock.c_str(), F_OK) == 0) continue;
+            std::string name = ":" + std::to_string(number);
+            xvfb_ = ::fork();
+            if (xvfb_ == 0) {
+                int null = ::open("/dev/null", O_WRONLY);
+                ::dup2(null, 1);
+                ::dup2(null, 2);
+                ::execl("/usr/bin/Xvfb", "Xvfb", name.c_str(), "-ac", "-nolisten", "tcp", "-screen", "0",
+                        "1024x768x24", static_cast<char*>(nullptr));
+                ::_exit(127);
+            }
+            std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
+            for (int tick = 0; tick < 100 && ::access(socket.c_str(), F_OK) != 0; ++tick) ::usleep(50000);
+            if (::access(socket.c_str(), F_OK) == 0) {
+                display_ = number;
+                return;
+            }
+            ::kill(xvfb_, SIGKILL);
+            ::waitpid(xvfb_, nullptr, 0);
+        }
+        FAIL() << "no Xvfb display could be started";
+    }
+
+    // The editor started by `user` with `arguments`, in the sandbox, under the driver.
+    Outcome launch(const std::string& mode, const std::string& user, const std::string& password,
+                   const std::string& alert, const std::vector<std::string>& arguments)
+    {
+        std::vector<std::string> command{"/usr/bin/unshare", "-m", "/bin/sh", QV_SANDBOX_SCRIPT, work_ + "/ns",
+                                         mode, policy_, QV_AGENT_DRIVER, password, alert, "--",
+                                         "/usr/bin/setpriv", "--reuid", user, "--regid", user, "--clear-groups",
+                                         editor_};
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        // A sanitizer report must not pass for the editor's own exit status 1.
+        const char* sanitizer = std::getenv("ASAN_OPTIONS");
+        std::string asan = std::string("ASAN_OPTIONS=") + (sanitizer ? sanitizer : "") + ":exitcode=86";
+        return run(command, {"DISPLAY=:" + std::to_string(display_), "QT_QPA_PLATFORM=xcb", asan}, 100);
+    }
+
+    static bool says(const Outcome& outcome, const std::string& line)
+    {
+        return ("\n" + outcome.output).find("\n" + line + "\n") != std::string::npos;
+    }
+
+    std::string editor_, work_, policy_;
+    int display_ = 0;
+    pid_t xvfb_ = -1;
+};
+
+TEST_F(LaunchRoadsTest, WithoutAnAuthorisationServiceTheAlertIsShownAndTheExitStatusIs1)
+{
+    Outcome outcome = launch("nobus", "65534", "none", kAlertTitle, {"--an-argument"});
+    ASSERT_EQ(outcome.status, 0) << outcome.output;
+    EXPECT_TRUE(says(outcome, "alert answered")) << outcome.output;
+    EXPECT_TRUE(says(outcome, "exit 1")) << outcome.output;
+    EXPECT_EQ(outcome.output.find("left "), std::string::npos) << "nothing may start:\n" << outcome.output;
+}
+
+TEST_F(LaunchRoadsTest, RefusedRightsShowTheAlertAndStartNothing)
+{
+    struct Refusal {
+        const char* how;
+        const char* password;
+        int prompts;
+    };
+    for (Refusal refusal : {Refusal{"wrong password", "not-the-password", 1}, Refusal{"no agent", "none", 0}}) {
+        SCOPED_TRACE(refusal.how);
+        Outcome outcome = launch("polkit", "64001", refusal.password, kAlertTitle, {"--an-argument"});
+        ASSERT_EQ(outcome.status, 0) << outcome.output;
+        EXPECT_TRUE(says(outcome, "prompts " + std::to_string(refusal.prompts))) << outcome.output;
+        EXPECT_TRUE(says(outcome, "alert answered")) << outcome.output;
+        EXPECT_TRUE(says(outcome, "exit 1")) << outcome.output;
+        EXPECT_EQ(outcome.output.find("left "), std::string::npos) << "nothing may start:\n" << outcome.output;
+    }
+}
+
+TEST_F(LaunchRoadsTest, GrantedRightsStartOneCopyAsRootWithoutArgumentsAfterOnePrompt)
+{
+    Outcome outcome = launch("polkit", "64001", kPassword, "none", {"--first", "second argument"});
+    ASSERT_EQ(outcome.status, 0) << outcome.output;
+    // One password: pkexec finds the authentication pkcheck obtained and polkit kept.
+    EXPECT_TRUE(says(outcome, "prompts 1")) << outcome.output;
+    EXPECT_TRUE(says(outcome, "exit 0")) << outcome.output;
+    // The second copy, left running when the first ended: user 0, its own path only.
+    std::string path = std::regex_replace(editor_, std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)");
+    EXPECT_TRUE(std::regex_search(outcome.output, std::regex("(^|\n)left [0-9]+ uid 0 0 argv 1 " + path + "\n")))
+        << outcome.output;
+    std::size_t first = outcome.output.find("left ");
+    EXPECT_EQ(outcome.output.find("left ", first + 1), std::string::npos) << "one second copy only:\n"
+                                                                          << outcome.output;
+}
+
+}  // namespace
