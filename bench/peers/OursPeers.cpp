@@ -1,0 +1,216 @@
+// The library's side of the peer comparison. `peers_ours inputs DIR` writes the
+// generated inputs; `peers_ours run DIR` times every row on them; `peers_ours memory
+// DIR` reports the peak memory of one 4096 × 4096 rotation.
+
+#include "PeerInputs.h"
+#include "PeerRun.h"
+
+#include "QVImageBitmapRep/QVImageBitmapRep.h"
+#include "platform/appkit/NSImage.h"
+#include "platform/graphics/CGBitmapContext.h"
+#include "platform/graphics/CGColor.h"
+#include "platform/imageio/CGImageEncoding.h"
+#include "platform/imageio/CGImageSource.h"
+#include "trash/QVSimpleTrashIcon.h"
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <stdlib.h>
+
+using namespace peers;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::shared_ptr<QVImageBitmapRep> repOf(const Bytes& argb, long w, long h)
+{
+    auto rep = QVImageBitmapRep::initWithSize(BMPoint{w, h});
+    std::memcpy(CGBitmapContextGetData(rep->context()), argb.data(), argb.size());
+    rep->setNeedsUpdate(true);
+    (void)rep->CGImage();  // as after initWithImage: the snapshot exists
+    return rep;
+}
+
+CFRef<CGImage> imageOf(Bytes argb, long w, long h)
+{
+    return CFRef<CGImage>::adopt(CGImageCreateWithPremultipliedARGB(std::size_t(w), std::size_t(h), std::move(argb)));
+}
+
+void writeOutput(const std::string& dir, const std::string& row, const std::string& input, QVImageBitmapRep& rep)
+{
+    const BMPoint size = rep.bitmapSize();
+    writeFile(outputName(dir, row, "ours", "default", input, long(size.x), long(size.y)),
+              static_cast<const std::uint8_t*>(CGBitmapContextGetData(rep.context())), std::size_t(size.x * size.y * 4));
+}
+
+struct Inputs {
+    explicit Inputs(const std::string& dir)
+        : photo4096(readFile(dir + "/photo4096.argb")), photo1000(readFile(dir + "/photo1000.argb")),
+          photo256(readFile(dir + "/photo256.argb")), checker4096(readFile(dir + "/checker4096.argb")),
+          checker256(readFile(dir + "/checker256.argb")), icon256(readFile(dir + "/icon_full.argb"))
+    {
+    }
+    Bytes photo4096, photo1000, photo256, checker4096, checker256, icon256;
+};
+
+// A row that replaces the bitmap: each round works on a fresh copy made untimed.
+void timeOnCopies(const std::string& row, const Bytes& argb, long side, const std::function<void(QVImageBitmapRep&)>& op,
+                  std::shared_ptr<QVImageBitmapRep>* keep = nullptr)
+{
+    const auto source = repOf(argb, side, side);
+    std::shared_ptr<QVImageBitmapRep> rep;
+    const double ms = medianMs([&] { op(*rep); }, [&] {
+        rep = source->copyWithZone();
+        (void)rep->CGImage();
+    });
+    report(row, "ours", "default", ms);
+    if (keep) *keep = rep;
+}
+
+void resizeRow(const std::string& dir, const std::string& row, const Inputs& in, bool fromBig, long to,
+               bool judged)
+{
+    const Bytes& photo = fromBig ? in.photo4096 : in.photo256;
+    const long side = fromBig ? 4096 : 256;
+    std::shared_ptr<QVImageBitmapRep> out;
+    timeOnCopies(row, photo, side, [to](QVImageBitmapRep& rep) { rep.setSize(BMPoint{to, to}); }, &out);
+    if (!judged) return;
+    writeOutput(dir, row, "photo", *out);
+    auto checker = repOf(fromBig ? in.checker4096 : in.checker256, side, side);
+    checker->setSize(BMPoint{to, to});
+    writeOutput(dir, row, "checker", *checker);
+}
+
+void pixelRows(const std::string& dir, const Inputs& in)
+{
+    resizeRow(dir, "reduce256to128", in, false, 128, true);
+    resizeRow(dir, "reduce4096to2048", in, true, 2048, true);
+    resizeRow(dir, "reduce4096to1000", in, true, 1000, true);
+    {
+        std::shared_ptr<QVImageBitmapRep> out;
+        timeOnCopies("enlarge1000to4096", in.photo1000, 1000, [](QVImageBitmapRep& rep) { rep.setSize(BMPoint{4096, 4096}); },
+                     &out);
+    }
+    timeOnCopies("fit4096in1000x600", in.photo4096, 4096,
+                 [](QVImageBitmapRep& rep) { rep.setSizeFittingFrame(BMPoint{1000, 600}); });
+    timeOnCopies("rotate45", in.photo4096, 4096, [](QVImageBitmapRep& rep) { rep.rotate(45); });
+    timeOnCopies("crop2048", in.photo4096, 4096,
+                 [](QVImageBitmapRep& rep) { rep.cropFrame(CGRectMake(1024, 1024, 2048, 2048)); });
+    timeOnCopies("cropEllipse4096", in.photo4096, 4096,
+                 [](QVImageBitmapRep& rep) { rep.cropTopEllipse(CGRectMake(0, 0, 4096, 4096)); });
+    {
+        const auto rep = repOf(in.photo256, 256, 256);
+        const CFRef<CGImage> icon = imageOf(in.icon256, 256, 256);
+        report("drawScaled256to128", "ours", "default",
+               medianMs([&] { rep->drawImage(icon.get(), CGRectMake(64, 64, 128, 128)); }));
+    }
+    {
+        const auto rep = repOf(in.photo4096, 4096, 4096);
+        const CFRef<CGColor> colour = CFRef<CGColor>::adopt(CGColorCreateDeviceRGB(0.2, 0.4, 0.6, 1));
+        report("fillEllipse4096", "ours", "default",
+               medianMs([&] { rep->drawEllipseInFrame(CGRectMake(0, 0, 4096, 4096), colour.get()); }));
+        report("invert4096", "ours", "default", medianMs([&] { rep->invertColors(); }));
+    }
+    timeOnCopies("brightness4096", in.photo4096, 4096, [](QVImageBitmapRep& rep) { rep.setBrightness(1.2); });
+    timeOnCopies("quality4096", in.photo4096, 4096, [](QVImageBitmapRep& rep) { rep.setQuality(0.5); });
+}
+
+void codingRows(const std::string& dir, const Inputs& in)
+{
+    const Bytes png = readFile(dir + "/photo256.png");
+    report("decode256", "ours", "premultiplied", medianMs([&] {
+               CGImageSourceRef source = CGImageSourceCreateWithData(png);
+               CGImageRelease(CGImageSourceCreateImageAtIndex(source, 0));
+               CGImageSourceRelease(source);
+           }));
+    const CFRef<CGImage> icon = imageOf(in.icon256, 256, 256);
+    std::size_t bytes = 0;
+    const double ms = medianMs([&] { bytes = CGImageEncodePNG(icon.get()).size(); });
+    report("encode256", "ours", "default", ms, (long long)bytes);
+}
+
+void mainJob(const std::string& dir)
+{
+    std::string pattern = (fs::temp_directory_path() / "qv-peers-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder");
+    const std::string folder = pattern;
+    const double ms = medianMs([&] {
+        const auto full = NSImage::initWithContentsOfFile(dir + "/icon_full.png");
+        const auto empty = NSImage::initWithContentsOfFile(dir + "/icon_empty.png");
+        const auto set = QVSimpleTrashIcon::trashWithFull(full, empty);
+        if (!set || !set->writeToDirectory(folder)) throw std::runtime_error("main job failed");
+    });
+    long long bytes = 0;
+    for (const auto& entry : fs::directory_iterator(folder)) bytes += (long long)entry.file_size();
+    fs::remove_all(folder);
+    report("mainJob", "ours", "default", ms, bytes);
+}
+
+void writeInputs(const std::string& dir)
+{
+    fs::create_directories(dir + "/out");
+    const auto save = [&](const std::string& name, const Bytes& b) { writeFile(dir + "/" + name, b.data(), b.size()); };
+    save("photo4096.argb", photoPicture(4096));
+    save("photo1000.argb", photoPicture(1000));
+    save("photo256.argb", photoPicture(256));
+    save("checker4096.argb", checkerboard(4096));
+    save("checker256.argb", checkerboard(256));
+    for (const auto& [name, seed] : {std::pair{"icon_full", 1}, std::pair{"icon_empty", 2}}) {
+        const Bytes icon = iconPicture(256, seed);
+        save(std::string(name) + ".argb", icon);
+        save(std::string(name) + ".png", CGImageEncodePNG(imageOf(icon, 256, 256).get()));
+    }
+    save("photo256.png", CGImageEncodePNG(imageOf(photoPicture(256), 256, 256).get()));
+}
+
+long statusKiB(const char* field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field, 0) == 0) return std::stol(line.substr(std::strlen(field)));
+    return -1;
+}
+
+// Peak resident memory of one rotation, over the bytes of the larger bitmap.
+void memory(const std::string& dir)
+{
+    const long before = statusKiB("VmRSS:");
+    auto rep = repOf(readFile(dir + "/photo4096.argb"), 4096, 4096);
+    std::ofstream("/proc/self/clear_refs") << "5";  // restart the peak count here
+    const long held = statusKiB("VmRSS:");
+    rep->rotate(45);
+    const long peak = statusKiB("VmHWM:");
+    const BMPoint size = rep->bitmapSize();
+    const double larger = double(size.x * size.y * 4) / 1024;
+    const std::string extra = "\"peakKiB\": " + std::to_string(peak - before) + ", \"duringKiB\": " +
+                              std::to_string(peak - held) + ", \"largerKiB\": " + std::to_string(long(larger));
+    report("rotate45memory", "ours", "default", 0, -1, extra);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::cerr << "usage: peers_ours inputs|run|memory DIR\n";
+        return 2;
+    }
+    const std::string mode = argv[1], dir = argv[2];
+    if (mode == "inputs") {
+        writeInputs(dir);
+    } else if (mode == "memory") {
+        memory(dir);
+    } else if (mode == "run") {
+        const Inputs in(dir);
+        codingRows(dir, in);
+        pixelRows(dir, in);
+        mainJob(dir);
+    } else {
+        std::cerr << "unknown mode " << mode << "\n";
+        return 2;
+    }
+    return 0;
+}
