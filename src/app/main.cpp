@@ -12,6 +12,7 @@
 
 int main(int argc, char** argv)
 {
+    NSApplicationScope scope;
     if (NSEffectiveUserID() != 0) {
         AuthorizationRef authorization = nullptr;
         OSStatus status = AuthorizationCreate(nullptr, nullptr, kAuthorizationFlagDefaults, &authorization);

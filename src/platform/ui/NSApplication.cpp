@@ -19,7 +19,7 @@ NSMainInterfaceLoader& mainInterfaceLoader()
 }
 
 // Qt keeps references to the count and the list it was made with, so both live as
-// long as the process.
+// long as the application.
 struct ApplicationHolder {
     int argc = 1;
     std::string name;
@@ -27,17 +27,32 @@ struct ApplicationHolder {
     std::unique_ptr<QApplication> application;
 };
 
+// The application made for panels shown outside the loop. Qt cannot be torn down
+// from the process's exit handlers (its own globals are gone by then), so the holder
+// itself is never destroyed: an NSApplicationScope ends the application, and one that
+// no scope ended is left to the end of the process.
+ApplicationHolder& preLoopHolder()
+{
+    static ApplicationHolder* holder = std::make_unique<ApplicationHolder>().release();
+    return *holder;
+}
+
 }  // namespace
 
 QApplication& NSEnsureQApplication()
 {
     if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance())) return *existing;
-    static ApplicationHolder holder;
+    ApplicationHolder& holder = preLoopHolder();
     holder.name = splitLastPathComponent(NSExecutablePath()).name;
     if (holder.name.empty()) holder.name = "application";
     holder.argv[0] = holder.name.data();
     holder.application = std::make_unique<QApplication>(holder.argc, holder.argv);
     return *holder.application;
+}
+
+NSApplicationScope::~NSApplicationScope()
+{
+    preLoopHolder().application.reset();
 }
 
 NSApplication& NSApplication::sharedApplication()

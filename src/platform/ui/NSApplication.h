@@ -62,3 +62,13 @@ void NSApplicationSetMainInterface(NSMainInterfaceLoader loader);
 // exit status; 1 without a main interface. The window and the delegate are destroyed
 // before it returns, the delegate first.
 int NSApplicationMain(int argc, char** argv);
+
+// The scope of an entry point: the application that a panel shown before any loop
+// had to make ends with it. Leaving the process with exit() skips it on purpose.
+class NSApplicationScope {
+public:
+    NSApplicationScope() = default;
+    NSApplicationScope(const NSApplicationScope&) = delete;
+    NSApplicationScope& operator=(const NSApplicationScope&) = delete;
+    ~NSApplicationScope();
+};
