@@ -1,0 +1,103 @@
+#include "XSession.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+namespace {
+
+// Anchored, with the regular expression's special characters escaped.
+std::string exactTitle(const std::string& title)
+{
+    std::string pattern = "^";
+    for (char c : title) {
+        if (std::string_view("\\^$.|?*+()[]{}").find(c) != std::string_view::npos) pattern += '\\';
+        pattern += c;
+    }
+    return pattern + "$";
+}
+
+// The first line of `text` without its line break.
+std::string firstLine(const std::string& text)
+{
+    return text.substr(0, text.find('\n'));
+}
+
+}  // namespace
+
+XSession::XSession(const std::string& logPath)
+{
+    // The server writes its display number into the pipe once it accepts clients.
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0) return;
+    server_ = ChildProcess({"Xvfb", "-displayfd", "3", "-screen", "0", "1280x800x24", "-nolisten", "tcp"},
+                           environmentWith({}), logPath, ends[1]);
+    ::close(ends[1]);
+    std::string number;
+    pollfd readable{ends[0], POLLIN, 0};
+    while (server_.pid() && number.find('\n') == std::string::npos && ::poll(&readable, 1, 10000) > 0) {
+        char buffer[16];
+        const ssize_t got = ::read(ends[0], buffer, sizeof buffer);
+        if (got <= 0) break;
+        number.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(ends[0]);
+    if (number.find('\n') == std::string::npos) {
+        server_.stop();
+        return;
+    }
+    display_ = ":" + firstLine(number);
+}
+
+CommandResult XSession::xdotool(std::vector<std::string> arguments, std::chrono::milliseconds limit) const
+{
+    arguments.insert(arguments.begin(), "xdotool");
+    return runCommand(arguments, environmentWith({"DISPLAY=" + display_}), limit);
+}
+
+std::string XSession::waitForWindow(const std::string& title, std::chrono::milliseconds limit) const
+{
+    std::string window;
+    eventually(
+        [&] {
+            const CommandResult found = xdotool({"search", "--onlyvisible", "--name", exactTitle(title)});
+            if (found.status == 0) window = firstLine(found.output);
+            return !window.empty();
+        },
+        limit);
+    return window;
+}
+
+bool XSession::waitUntilGone(const std::string& title, std::chrono::milliseconds limit) const
+{
+    return eventually([&] { return xdotool({"search", "--onlyvisible", "--name", exactTitle(title)}).status == 1; },
+                      limit);
+}
+
+std::string XSession::focusedWindow() const
+{
+    const CommandResult focus = xdotool({"getwindowfocus"});
+    return focus.status == 0 ? firstLine(focus.output) : std::string();
+}
+
+bool XSession::waitForFocus(const std::string& window, std::chrono::milliseconds limit) const
+{
+    return eventually([&] { return focusedWindow() == window; }, limit);
+}
+
+bool XSession::giveFocus(const std::string& window) const
+{
+    return xdotool({"windowfocus", "--sync", window}).status == 0 && waitForFocus(window);
+}
+
+bool XSession::pressKeys(const std::vector<std::string>& keys) const
+{
+    std::vector<std::string> arguments = {"key", "--delay", "50"};
+    arguments.insert(arguments.end(), keys.begin(), keys.end());
+    return xdotool(arguments).status == 0;
+}
+
+bool XSession::photograph(const std::string& path) const
+{
+    return runCommand({"import", "-window", "root", path}, environmentWith({"DISPLAY=" + display_}), 15s).status == 0;
+}
