@@ -245,8 +245,9 @@ protected:
         photograph("4-restored");
     }
 
-    // The defaults once more, then the question answered with "Continue", the next
-    // button after the default one: the backup becomes the Dock's four files.
+    // The defaults once more, then the question answered with "Continue": the alert's
+    // buttons carry no mnemonics, so Tab moves from the default button to it. The
+    // backup becomes the Dock's four files.
     void confirmABackup()
     {
         ASSERT_TRUE(x_->pressKeys({"alt+s"}));
