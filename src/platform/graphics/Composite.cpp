@@ -2,23 +2,18 @@
 
 #include "platform/graphics/OverRow_p.h"
 
+#include <array>
 #include <cmath>
+#include <cstring>
 
 namespace {
-std::int32_t i32(std::int64_t value)
-{
-    return static_cast<std::int32_t>(value);
-}
-
-// The fill colour as pixman's 16-bit premultiplied components, built from the 8-bit
-// values the bitmap will hold so that an opaque fill stores them exactly.
-pixman_color_t premultipliedColor(const std::array<CGFloat, 4>& rgba)
+// The fill colour as the 8-bit premultiplied bytes the bitmap will hold, in its byte
+// order, so that an opaque fill stores them exactly.
+std::array<std::uint8_t, 4> premultipliedColor(const std::array<CGFloat, 4>& rgba)
 {
     const double alpha = rgba[3];
-    const auto component = [](double value) {
-        return static_cast<std::uint16_t>(std::lround(value * 255) * 257);
-    };
-    return {component(rgba[0] * alpha), component(rgba[1] * alpha), component(rgba[2] * alpha), component(alpha)};
+    const auto component = [](double value) { return static_cast<std::uint8_t>(std::lround(value * 255)); };
+    return {component(alpha), component(rgba[0] * alpha), component(rgba[1] * alpha), component(rgba[2] * alpha)};
 }
 
 std::uint8_t* rowAt(BitmapContext& context, std::int64_t y)
@@ -31,14 +26,62 @@ void applyClip(const BitmapContext& context, CoverageMask& coverage)
     if (context.state.clip) coverage.intersectWith(*context.state.clip);
 }
 
-void compositeSolid(BitmapContext& context, pixman_op_t op, const pixman_color_t& color, const CoverageMask& coverage)
+// How many bytes from mask[i] on equal `value`, eight at a time where it can.
+std::int64_t runOf(const std::uint8_t* mask, std::int64_t i, std::int64_t count, std::uint8_t value)
 {
-    if (coverage.area.empty()) return;
-    const PixmanImage solid(pixman_image_create_solid_fill(&color));
-    const PixmanImage mask = coverage.image();
-    const IntRect& r = coverage.area;
-    pixman_image_composite32(op, solid.get(), mask.get(), context.target.get(), 0, 0, 0, 0, i32(r.x0), i32(r.y0),
-                             i32(r.width()), i32(r.height()));
+    const std::uint64_t all = 0x0101010101010101ull * value;
+    std::int64_t j = i;
+    for (std::uint64_t word; j + 8 <= count; j += 8) {
+        std::memcpy(&word, mask + j, 8);
+        if (word != all) break;
+    }
+    while (j < count && mask[j] == value) ++j;
+    return j - i;
+}
+
+// overRow with a source row of one colour: the same arithmetic, with the runs the
+// inside of a shape makes (coverage 0 or, for an opaque colour, 255) done as runs.
+void fillRow(const std::array<std::uint8_t, 4>& colour, const std::uint8_t* mask, std::uint8_t* dst, std::int64_t count)
+{
+    std::uint32_t word;
+    std::memcpy(&word, colour.data(), 4);
+    for (std::int64_t i = 0; i < count;) {
+        const std::uint32_t m = mask[i];
+        if (m == 0) {
+            i += runOf(mask, i, count, 0);
+            continue;
+        }
+        if (m == 255 && colour[0] == 255) {
+            const std::int64_t run = runOf(mask, i, count, 255);
+            std::uint8_t* p = dst + i * 4;
+            for (std::int64_t k = 0; k < run; ++k) std::memcpy(p + k * 4, &word, 4);
+            i += run;
+            continue;
+        }
+        std::uint32_t c[4] = {colour[0], colour[1], colour[2], colour[3]};
+        if (m != 255)
+            for (std::uint32_t& v : c) v = mulDiv255(v, m);
+        std::uint8_t* p = dst + i * 4;
+        for (int k = 0; k < 4; ++k) p[k] = std::uint8_t(std::min<std::uint32_t>(255, c[k] + mulDiv255(p[k], 255 - c[0])));
+        ++i;
+    }
+}
+
+// Keeps dest × (1 − coverage), pixman's OUT_REVERSE with an opaque source, written
+// out for the same reason as overRow: pixman has no fast path in this byte order.
+void clearRow(const std::uint8_t* mask, std::uint8_t* dst, std::int64_t count)
+{
+    for (std::int64_t i = 0; i < count; ++i) {
+        const std::uint32_t m = mask[i];
+        if (m == 0) continue;
+        if (m == 255) {
+            const std::int64_t run = runOf(mask, i, count, 255);
+            std::memset(dst + i * 4, 0, std::size_t(run) * 4);
+            i += run - 1;
+            continue;
+        }
+        for (int c = 0; c < 4; ++c) dst[i * 4 + c] = std::uint8_t(mulDiv255(dst[i * 4 + c], 255 - m));
+    }
 }
 }  // namespace
 
@@ -65,12 +108,17 @@ void compositeOver(BitmapContext& context, const std::uint8_t* pixels, std::int6
 void fillCoverage(BitmapContext& context, CoverageMask coverage)
 {
     applyClip(context, coverage);
-    compositeSolid(context, PIXMAN_OP_OVER, premultipliedColor(context.state.fillColor), coverage);
+    const IntRect& r = coverage.area;
+    if (r.empty()) return;
+    const std::array<std::uint8_t, 4> colour = premultipliedColor(context.state.fillColor);
+    for (std::int64_t y = r.y0; y < r.y1; ++y)
+        fillRow(colour, coverage.bits.data() + (y - r.y0) * coverage.stride, rowAt(context, y) + r.x0 * 4, r.width());
 }
 
 void clearCoverage(BitmapContext& context, CoverageMask coverage)
 {
     applyClip(context, coverage);
-    // OUT_REVERSE with an opaque source keeps dest × (1 − coverage).
-    compositeSolid(context, PIXMAN_OP_OUT_REVERSE, {0, 0, 0, 0xffff}, coverage);
+    const IntRect& r = coverage.area;
+    for (std::int64_t y = r.y0; y < r.y1; ++y)
+        clearRow(coverage.bits.data() + (y - r.y0) * coverage.stride, rowAt(context, y) + r.x0 * 4, r.width());
 }

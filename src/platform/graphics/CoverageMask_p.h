@@ -23,6 +23,9 @@ struct CoverageMask {
     void intersectWith(const CoverageMask& other);
 };
 
+// Adds one polygon's exactly antialiased coverage (either winding) to the mask,
+// saturating where it overlaps what the mask holds.
+void addPolygonCoverage(CoverageMask& mask, const DevicePolygon& polygon);
 // The union of the polygons' insides (non-zero), antialiased, over `area`.
 CoverageMask rasterizePolygons(const std::vector<DevicePolygon>& polygons, const IntRect& area);
 // The pixels any of the polygons touches, within `limit`.

@@ -30,6 +30,13 @@ inline void overRow(const std::uint8_t* src, const std::uint8_t* mask, std::uint
         }
         const std::uint32_t sa = src[0];
         if (m == 0 || (sa == 0 && src[1] == 0 && src[2] == 0 && src[3] == 0)) continue;
+        std::uint32_t target;
+        std::memcpy(&target, dst, 4);
+        if (m == 255 && target == 0) {
+            // Over transparent black the source stays as it is (fresh canvases, crops).
+            std::memcpy(dst, src, 4);
+            continue;
+        }
         std::uint32_t s[4] = {src[0], src[1], src[2], src[3]};
         if (m != 255)
             for (std::uint32_t& c : s) c = mulDiv255(c, m);

@@ -1,0 +1,167 @@
+// Exact-area antialiasing: every polygon edge adds, row by row, the signed area it
+// closes off to an accumulation buffer whose running sum along a row is the covered
+// fraction of each pixel. The work is one pass over the edges plus one over the pixels
+// the edges touch; the runs between edges are constant and are filled as runs. (pixman's
+// trapezoid rasteriser, used before, took 500 ms for a 4096-pixel ellipse: each triangle
+// of the fan was scanned over every row it spans.)
+
+#include "platform/graphics/CoverageMask_p.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace {
+// Rows accumulated at a time: the buffer of a band stays in the cache.
+constexpr std::int64_t kBand = 32;
+
+using Span = std::pair<std::int64_t, std::int64_t>;  // first and last cell, inclusive
+
+struct Band {
+    std::int64_t width = 0;  // pixels; the buffer has two more cells per row
+    std::vector<double> cells;
+    std::vector<std::vector<Span>> touched;  // the cells each row's edges touched
+
+    explicit Band(std::int64_t w) : width(w), cells(std::size_t(kBand * (w + 2)), 0.0), touched(kBand) {}
+    double* row(std::int64_t y) { return cells.data() + y * (width + 2); }
+    void touch(std::int64_t y, std::int64_t a, std::int64_t b)
+    {
+        std::vector<Span>& spans = touched[std::size_t(y)];
+        // Consecutive pieces of one edge touch neighbouring cells: extend the last span.
+        if (!spans.empty() && a <= spans.back().second + 1 && b >= spans.back().first - 1)
+            spans.back() = {std::min(a, spans.back().first), std::max(b, spans.back().second)};
+        else
+            spans.emplace_back(a, b);
+    }
+};
+
+// One edge piece with 0 ≤ x ≤ width and 0 ≤ y ≤ kBand, band coordinates. `dir` is +1
+// for an edge going down, −1 going up.
+void addLine(Band& band, double x0, double y0, double x1, double y1)
+{
+    if (y0 == y1) return;
+    double dir = 1;
+    if (y0 > y1) std::swap(x0, x1), std::swap(y0, y1), dir = -1;
+    const double dxdy = (x1 - x0) / (y1 - y0);
+    double x = x0;
+    const auto rowEnd = std::min<std::int64_t>(kBand, std::int64_t(std::ceil(y1)));
+    for (auto y = std::int64_t(std::floor(y0)); y < rowEnd; ++y) {
+        const double dy = std::min(double(y + 1), y1) - std::max(double(y), y0);
+        const double xnext = x + dxdy * dy, d = dy * dir;
+        const double lo = std::min(x, xnext), hi = std::max(x, xnext);
+        const double loFloor = std::floor(lo);
+        const auto loI = std::int64_t(loFloor), hiI = std::int64_t(std::ceil(hi));
+        double* a = band.row(y);
+        if (hiI <= loI + 1) {
+            // Within one pixel column: the trapezoid's area splits at its mean x.
+            const double mid = 0.5 * (x + xnext) - loFloor;
+            a[loI] += d - d * mid;
+            a[loI + 1] += d * mid;
+            band.touch(y, loI, loI + 1);
+        } else {
+            const double s = 1 / (hi - lo), loF = lo - loFloor, hiF = hi - double(hiI) + 1;
+            const double a0 = 0.5 * s * (1 - loF) * (1 - loF), am = 0.5 * s * hiF * hiF;
+            a[loI] += d * a0;
+            if (hiI == loI + 2) {
+                a[loI + 1] += d * (1 - a0 - am);
+            } else {
+                const double a1 = s * (1.5 - loF);
+                a[loI + 1] += d * (a1 - a0);
+                for (std::int64_t i = loI + 2; i < hiI - 1; ++i) a[i] += d * s;
+                const double a2 = a1 + double(hiI - loI - 3) * s;
+                a[hiI - 1] += d * (1 - a2 - am);
+            }
+            a[hiI] += d * am;
+            band.touch(y, loI, hiI);
+        }
+        x = xnext;
+    }
+}
+
+// The part of the edge (a, b) inside the band's rows [0, kBand], then cut at x = 0 and
+// x = width: what lies left of the area still covers everything right of it, so it is
+// kept as a vertical piece on the left border; what lies right of it covers nothing.
+void addEdge(Band& band, CGPoint a, CGPoint b)
+{
+    const double w = double(band.width);
+    const double ya = std::clamp(a.y, 0.0, double(kBand)), yb = std::clamp(b.y, 0.0, double(kBand));
+    if (ya == yb) return;
+    const auto xAt = [&](double y) { return a.y == b.y ? a.x : a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y); };
+    double ts[4] = {ya, yb, ya, ya};
+    int n = 2;
+    for (double border : {0.0, w}) {
+        if ((a.x - border) * (b.x - border) < 0) {
+            const double y = a.y + (b.y - a.y) * (border - a.x) / (b.x - a.x);
+            if ((y - ya) * (y - yb) < 0) ts[n++] = y;
+        }
+    }
+    std::sort(ts, ts + n, [&](double p, double q) { return (ya < yb) ? p < q : p > q; });
+    for (int i = 0; i + 1 < n; ++i) {
+        const double y0 = ts[i], y1 = ts[i + 1];
+        addLine(band, std::clamp(xAt(y0), 0.0, w), y0, std::clamp(xAt(y1), 0.0, w), y1);
+    }
+}
+
+std::uint8_t coverageByte(double winding)
+{
+    return static_cast<std::uint8_t>(std::lround(std::min(1.0, std::abs(winding)) * 255));
+}
+
+void addSaturating(std::uint8_t* p, std::uint8_t value)
+{
+    *p = static_cast<std::uint8_t>(std::min(255, *p + value));
+}
+
+// Between the cells the edges touched the running sum is constant: runs of it are
+// filled, and only the touched cells are summed and cleared.
+void fillRun(std::uint8_t* out, std::int64_t count, std::uint8_t value)
+{
+    if (value == 255) std::memset(out, 255, std::size_t(count));
+    else if (value) for (std::int64_t x = 0; x < count; ++x) addSaturating(out + x, value);
+}
+
+// Turns the band's cells into coverage, adds it to the mask rows and clears the cells.
+void resolveBand(Band& band, CoverageMask& mask, std::int64_t firstRow, std::int64_t rows)
+{
+    for (std::int64_t y = 0; y < rows; ++y) {
+        std::vector<Span>& spans = band.touched[std::size_t(y)];
+        if (spans.empty()) continue;
+        std::sort(spans.begin(), spans.end());
+        std::uint8_t* out = mask.bits.data() + (firstRow + y) * mask.stride;
+        double* a = band.row(y);
+        double sum = 0;
+        std::int64_t x = 0;  // cells before x are done
+        for (const Span& span : spans) {
+            const std::int64_t from = std::max(span.first, x), last = std::min(span.second, band.width - 1);
+            if (from > last) continue;
+            fillRun(out + x, from - x, coverageByte(sum));
+            for (std::int64_t i = from; i <= last; ++i) sum += a[i], addSaturating(out + i, coverageByte(sum));
+            x = last + 1;
+        }
+        fillRun(out + x, band.width - x, coverageByte(sum));
+        for (const Span& span : spans) std::fill(a + span.first, a + span.second + 1, 0.0);
+        spans.clear();
+    }
+}
+}  // namespace
+
+void addPolygonCoverage(CoverageMask& mask, const DevicePolygon& polygon)
+{
+    if (polygon.size() < 3 || mask.area.empty()) return;
+    double top = std::numeric_limits<double>::infinity(), bottom = -top;
+    for (CGPoint p : polygon) top = std::min(top, p.y), bottom = std::max(bottom, p.y);
+    const std::int64_t height = mask.area.height();
+    const std::int64_t first = std::clamp<std::int64_t>(std::int64_t(std::floor(top)) - mask.area.y0, 0, height);
+    const std::int64_t end = std::clamp<std::int64_t>(std::int64_t(std::ceil(bottom)) - mask.area.y0, 0, height);
+    Band band(mask.area.width());
+    for (std::int64_t b0 = first; b0 < end; b0 += kBand) {
+        const double oy = double(mask.area.y0 + b0), ox = double(mask.area.x0);
+        for (std::size_t i = 0; i < polygon.size(); ++i) {
+            const CGPoint p = polygon[i], q = polygon[(i + 1) % polygon.size()];
+            if (std::max(p.y, q.y) <= oy || std::min(p.y, q.y) >= oy + double(kBand)) continue;
+            addEdge(band, {p.x - ox, p.y - oy}, {q.x - ox, q.y - oy});
+        }
+        resolveBand(band, mask, b0, std::min(kBand, end - b0));
+    }
+}
