@@ -1,62 +1,15 @@
 // The controller works on fixed system paths, so its tests run inside a private
-// filesystem view made by scripts/sandbox, in a pid space of their own so that the
-// Dock restarts they cause reach only the Docks they started. Outside the view the
-// binary lays out a fresh view and runs itself again inside it.
+// filesystem view (tests/support/TestsInView.h).
+#include "support/TestsInView.h"
+
 #include <QApplication>
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <string>
-#include <sys/wait.h>
-#include <unistd.h>
-#include <vector>
-
-namespace {
-
-constexpr const char* kInViewVariable = "QV_APP_TESTS_IN_VIEW";
-
-bool onlyListing(int argc, char** argv)
-{
-    for (int i = 1; i < argc; ++i)
-        if (std::string(argv[i]) == "--gtest_list_tests") return true;
-    return false;
-}
-
-int runInView(int argc, char** argv)
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / "qv-app-view-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) return 1;
-    std::vector<std::string> words = {"unshare", "--pid", "--fork", "--mount-proc"};
-    if (::geteuid() != 0) words.insert(words.begin() + 1, {"--user", "--map-root-user"});
-    words.insert(words.end(), {QV_SOURCE_DIR "/scripts/sandbox", pattern + "/root", "--",
-                            std::filesystem::read_symlink("/proc/self/exe").string()});
-    for (int i = 1; i < argc; ++i) words.emplace_back(argv[i]);
-    std::vector<char*> command;
-    for (std::string& word : words) command.push_back(word.data());
-    command.push_back(nullptr);
-
-    pid_t child = ::fork();
-    if (child < 0) return 1;
-    if (child == 0) {
-        ::setenv(kInViewVariable, "1", 1);
-        ::setenv("QV_BUILD_DIR", QV_BINARY_DIR, 1);
-        ::execvp(command[0], command.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0) {}
-    std::error_code ignored;
-    std::filesystem::remove_all(pattern, ignored);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
-}
-
-}  // namespace
-
 int main(int argc, char** argv)
 {
-    if (!std::getenv(kInViewVariable) && !onlyListing(argc, argv)) return runInView(argc, argv);
+    constexpr const char* kInView = "QV_APP_TESTS_IN_VIEW";
+    if (!QVTestsRunHere(argc, argv, kInView)) return QVRunTestsInView(argc, argv, kInView, "qv-app-view");
     QApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
