@@ -131,9 +131,11 @@ void codingRows(const std::string& dir, const Inputs& in)
     report("encode256", "ours", "default", ms, (long long)bytes);
 }
 
-void mainJob(const std::string& dir)
+// `parent` is where the temporary output folder is made: the system's temporary
+// folder, and memory (/dev/shm) so that the disk's flush times can be told apart.
+void mainJob(const std::string& dir, const fs::path& parent, const std::string& setting)
 {
-    std::string pattern = (fs::temp_directory_path() / "qv-peers-XXXXXX").string();
+    std::string pattern = (parent / "qv-peers-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder");
     const std::string folder = pattern;
     const double ms = medianMs([&] {
@@ -145,7 +147,7 @@ void mainJob(const std::string& dir)
     long long bytes = 0;
     for (const auto& entry : fs::directory_iterator(folder)) bytes += (long long)entry.file_size();
     fs::remove_all(folder);
-    report("mainJob", "ours", "default", ms, bytes);
+    report("mainJob", "ours", setting, ms, bytes);
 }
 
 void writeInputs(const std::string& dir)
@@ -207,7 +209,8 @@ int main(int argc, char** argv)
         const Inputs in(dir);
         codingRows(dir, in);
         pixelRows(dir, in);
-        mainJob(dir);
+        mainJob(dir, fs::temp_directory_path(), "default");
+        if (fs::is_directory("/dev/shm")) mainJob(dir, "/dev/shm", "in /dev/shm");
     } else {
         std::cerr << "unknown mode " << mode << "\n";
         return 2;

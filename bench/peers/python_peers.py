@@ -179,10 +179,10 @@ def coding_rows():
     report("encode256", "opencv", "default", ms, sizes["opencv"])
 
 
-def main_job(fsync):
+def main_job(fsync, parent=None):
     """The Trash job in Pillow: two files in, LANCZOS reductions, four files written
     through a temporary file and a rename each."""
-    folder = tempfile.mkdtemp(prefix="qv-peers-pillow-")
+    folder = tempfile.mkdtemp(prefix="qv-peers-pillow-", dir=parent)
     full_path, empty_path = (os.path.join(DIR, n) for n in ("icon_full.png", "icon_empty.png"))
 
     def write(image, name):
@@ -213,7 +213,8 @@ def main_job(fsync):
     for n in os.listdir(folder):
         os.remove(os.path.join(folder, n))
     os.rmdir(folder)
-    report("mainJob", "pillow", "LANCZOS, level 6" + (", fsync" if fsync else ""), ms, nbytes)
+    where = ", in /dev/shm" if parent else ""
+    report("mainJob", "pillow", "LANCZOS, level 6" + (", fsync" if fsync else "") + where, ms, nbytes)
 
 
 def main():
@@ -227,6 +228,9 @@ def main():
     pixel_rows(photo4096)
     main_job(False)
     main_job(True)
+    if os.path.isdir("/dev/shm"):
+        main_job(False, "/dev/shm")
+        main_job(True, "/dev/shm")
 
 
 main()

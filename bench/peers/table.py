@@ -110,7 +110,7 @@ def main():
     by_row = collections.defaultdict(list)
     for r in results:
         by_row[r["row"]].append(r)
-    ours = {r["row"]: r for r in results if r["peer"] == "ours"}
+    ours = {r["row"]: r for r in results if r["peer"] == "ours" and "/dev/shm" not in r["setting"]}
 
     def counts(r):
         q = quality.get((r["row"], r["peer"], "".join(c if c.isalnum() else "_" for c in r["setting"])))
@@ -128,11 +128,11 @@ def main():
                 continue
             cells.append("; ".join(
                 f"{ms_text(r['ms'])} ({r['setting']}" + (f", {r['bytes']} B)" if r["bytes"] >= 0 else ")")
-                for r in sorted(candidates, key=lambda r: r["ms"])[:1 if row != "mainJob" else 2]))
+                for r in sorted(candidates, key=lambda r: r["ms"])[:1 if row != "mainJob" else 4]))
             fastest = min(candidates, key=lambda r: r["ms"])
             if row == "mainJob":
                 # The target is against Pillow's defaults: no fsync of its own.
-                plain = [r for r in candidates if "fsync" not in r["setting"]]
+                plain = [r for r in candidates if "fsync" not in r["setting"] and "/dev/shm" not in r["setting"]]
                 fastest = min(plain, key=lambda r: r["ms"]) if plain else None
             if fastest and against in (None, peer):
                 if best is None or fastest["ms"] < best["ms"]:
@@ -162,6 +162,13 @@ def main():
                     ok = ok and size_ratio <= 1.15
                 met = "yes" if ok else "no"
         print(f"| {label} | {mine_text} | " + " | ".join(cells) + f" | {limit} | {ratio_text} | {target} | {met} |")
+    for r in by_row["mainJob"]:
+        if r["peer"] == "ours" and "/dev/shm" in r["setting"]:
+            pillow = [p for p in by_row["mainJob"] if p["peer"] == "pillow" and p["setting"].endswith("level 6, in /dev/shm")]
+            ratio = f"{r['ms'] / pillow[0]['ms']:.2f}" if pillow else "—"
+            print(f"| main job, output in /dev/shm | {ms_text(r['ms'])} ({r['bytes']} B) | "
+                  + (f"{ms_text(pillow[0]['ms'])} (LANCZOS, level 6)" if pillow else "—")
+                  + f" | | | | | | | {ratio} | ≤ 0.25 × Pillow | {'yes' if pillow and r['ms'] <= 0.25 * pillow[0]['ms'] else 'no'} |")
     mem = ours.get("rotate45memory")
     if mem:
         ratio = mem["peakKiB"] / mem["largerKiB"]

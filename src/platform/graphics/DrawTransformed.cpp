@@ -13,11 +13,38 @@
 #include <memory>
 
 namespace {
-// A picture in pixman's native order, possibly reduced first.
+// A picture in pixman's native order, possibly reduced first, with its edge pixels
+// repeated outwards by kBorder.
 struct NativePicture {
     std::int64_t width = 0, height = 0;
     std::vector<std::uint8_t> pixels;
 };
+
+// Repeats the edge pixels outwards by two: after any reduction below, the device
+// pixels that the picture's outline touches sample at most that far outside it. The
+// picture's outline is antialiased by the coverage of its parallelogram instead: a
+// blend with transparent black would spread each edge over a whole source pixel,
+// however much it is enlarged. (pixman's own edge padding took 20 % longer.)
+constexpr std::int64_t kBorder = 2;
+
+// Copies `source` (library order) into a padded native-order picture in one pass, so
+// that no unpadded copy is held beside it.
+NativePicture padded(const std::uint8_t* source, std::int64_t w, std::int64_t h)
+{
+    NativePicture out{w + 2 * kBorder, h + 2 * kBorder, {}};
+    out.pixels.resize(std::size_t(out.width * out.height) * 4);
+    for (std::int64_t y = 0; y < out.height; ++y) {
+        const std::uint8_t* in = source + std::clamp<std::int64_t>(y - kBorder, 0, h - 1) * w * 4;
+        std::uint8_t* row = out.pixels.data() + y * out.width * 4;
+        std::memcpy(row + kBorder * 4, in, std::size_t(w) * 4);
+        swapLibraryAndNativeOrder(row + kBorder * 4, w);
+        for (std::int64_t x = 0; x < kBorder; ++x) {
+            std::memcpy(row + x * 4, row + kBorder * 4, 4);
+            std::memcpy(row + (kBorder + w + x) * 4, row + (kBorder + w - 1) * 4, 4);
+        }
+    }
+    return out;
+}
 
 // Bilinear sampling reads four pixels however much the picture shrinks, which turns
 // fine detail into moiré; the separable filter first brings each axis down to about
@@ -27,46 +54,22 @@ NativePicture preparedPicture(CGImageRef image, CGAffineTransform& imageToDevice
     const auto w = std::int64_t(CGImageGetWidth(image)), h = std::int64_t(CGImageGetHeight(image));
     const double sx = std::hypot(imageToDevice.a, imageToDevice.b);
     const double sy = std::hypot(imageToDevice.c, imageToDevice.d);
-    NativePicture picture{w, h, {}};
-    if (sx < 1) picture.width = std::max<std::int64_t>(1, std::int64_t(std::ceil(double(w) * sx)));
-    if (sy < 1) picture.height = std::max<std::int64_t>(1, std::int64_t(std::ceil(double(h) * sy)));
-    picture.pixels.resize(std::size_t(picture.width * picture.height) * 4);
+    std::int64_t width = w, height = h;
+    if (sx < 1) width = std::max<std::int64_t>(1, std::int64_t(std::ceil(double(w) * sx)));
+    if (sy < 1) height = std::max<std::int64_t>(1, std::int64_t(std::ceil(double(h) * sy)));
     const std::uint8_t* source = CGImageGetPremultipliedARGBData(image);
-    if (picture.width == w && picture.height == h) {
-        std::memcpy(picture.pixels.data(), source, picture.pixels.size());
+    NativePicture picture;
+    if (width == w && height == h) {
+        picture = padded(source, w, h);
     } else {
-        const double fx = double(picture.width) / double(w), fy = double(picture.height) / double(h);
-        resampleAxisAligned(source, {fx, 0, w}, {fy, 0, h}, {0, 0, picture.width, picture.height},
-                            picture.pixels.data());
+        std::vector<std::uint8_t> reduced(std::size_t(width * height) * 4);
+        const double fx = double(width) / double(w), fy = double(height) / double(h);
+        resampleAxisAligned(source, {fx, 0, w}, {fy, 0, h}, {0, 0, width, height}, reduced.data());
         imageToDevice = CGAffineTransformConcat({1 / fx, 0, 0, 1 / fy, 0, 0}, imageToDevice);
-    }
-    swapLibraryAndNativeOrder(picture.pixels.data(), picture.width * picture.height);
-    return picture;
-}
-
-// Repeats the edge pixels outwards by two: after any reduction above, the device
-// pixels that the picture's outline touches sample at most that far outside it. The
-// picture's outline is antialiased by the coverage of its parallelogram instead: a
-// blend with transparent black would spread each edge over a whole source pixel,
-// however much it is enlarged. (pixman's own edge padding took 20 % longer.)
-constexpr std::int64_t kBorder = 2;
-
-NativePicture withRepeatedEdges(const NativePicture& picture, CGAffineTransform& imageToDevice)
-{
-    NativePicture padded{picture.width + 2 * kBorder, picture.height + 2 * kBorder, {}};
-    padded.pixels.resize(std::size_t(padded.width * padded.height) * 4);
-    for (std::int64_t y = 0; y < padded.height; ++y) {
-        const std::int64_t from = std::clamp<std::int64_t>(y - kBorder, 0, picture.height - 1);
-        const std::uint8_t* in = picture.pixels.data() + from * picture.width * 4;
-        std::uint8_t* out = padded.pixels.data() + y * padded.width * 4;
-        for (std::int64_t x = 0; x < kBorder; ++x) {
-            std::memcpy(out + x * 4, in, 4);
-            std::memcpy(out + (kBorder + picture.width + x) * 4, in + (picture.width - 1) * 4, 4);
-        }
-        std::memcpy(out + kBorder * 4, in, std::size_t(picture.width) * 4);
+        picture = padded(reduced.data(), width, height);
     }
     imageToDevice = CGAffineTransformConcat({1, 0, 0, 1, -double(kBorder), -double(kBorder)}, imageToDevice);
-    return padded;
+    return picture;
 }
 
 IntRect deviceBox(const CGAffineTransform& t, double w, double h, const IntRect& limit)
@@ -94,32 +97,44 @@ bool toPixmanTransform(const CGAffineTransform& deviceToImage, pixman_transform_
 }
 }  // namespace
 
+// Rows sampled at a time: the scratch strip stays in the cache, and no picture-sized
+// scratch is held beside the canvas.
+constexpr std::int64_t kStripRows = 32;
+
 void drawTransformed(BitmapContext& context, CGImageRef image, const CGAffineTransform& imageToDevice)
 {
     CGAffineTransform t = imageToDevice;
     const IntRect region = deviceBox(t, double(CGImageGetWidth(image)), double(CGImageGetHeight(image)),
                                      drawableBounds(context));
     if (region.empty()) return;
-    const NativePicture picture = withRepeatedEdges(preparedPicture(image, t), t);
+    const NativePicture picture = preparedPicture(image, t);
     // Sample relative to the region's corner so that the numbers stay small.
     const auto toImage = invert(CGAffineTransformConcat(t, {1, 0, 0, 1, -double(region.x0), -double(region.y0)}));
     pixman_transform_t transform;
     if (!toImage || !toPixmanTransform(*toImage, transform)) return;  // beyond pixman's fixed-point reach
 
-    const PixmanImage source = pixmanView(kPixmanNativeARGB, picture.width, picture.height, picture.pixels.data(),
-                                          picture.width * 4);
+    const PixmanImage source = pixmanView(kPixmanNativeARGB, picture.width, picture.height,
+                                          picture.pixels.data(), picture.width * 4);
     pixman_image_set_transform(source.get(), &transform);
     pixman_image_set_filter(source.get(), PIXMAN_FILTER_BILINEAR, nullptr, 0);
     pixman_image_set_repeat(source.get(), PIXMAN_REPEAT_NONE);
 
-    // pixman's SRC writes every pixel of the region, so the scratch needs no clearing.
-    const auto pixels = std::make_unique_for_overwrite<std::uint8_t[]>(std::size_t(region.width() * region.height()) * 4);
-    const PixmanImage scratch = pixmanView(kPixmanNativeARGB, region.width(), region.height(), pixels.get(),
-                                           region.width() * 4);
-    pixman_image_composite32(PIXMAN_OP_SRC, source.get(), nullptr, scratch.get(), 0, 0, 0, 0, 0, 0,
-                             static_cast<std::int32_t>(region.width()), static_cast<std::int32_t>(region.height()));
-    swapLibraryAndNativeOrder(pixels.get(), region.width() * region.height());
     const std::vector<DevicePolygon> outline{rectPolygon(CGRectMake(0, 0, double(CGImageGetWidth(image)),
                                                                     double(CGImageGetHeight(image))), imageToDevice)};
-    compositeOver(context, pixels.get(), region.width() * 4, rasterizePolygons(outline, region));
+    CoverageMask coverage = rasterizePolygons(outline, region);
+    const std::int64_t rows = std::min(kStripRows, region.height());
+    // pixman's SRC writes every pixel of the strip, so the scratch needs no clearing.
+    const auto strip = std::make_unique_for_overwrite<std::uint8_t[]>(std::size_t(region.width() * rows) * 4);
+    const PixmanImage scratch = pixmanView(kPixmanNativeARGB, region.width(), rows, strip.get(), region.width() * 4);
+    for (std::int64_t y = 0; y < region.height(); y += rows) {
+        const std::int64_t n = std::min(rows, region.height() - y);
+        pixman_image_composite32(PIXMAN_OP_SRC, source.get(), nullptr, scratch.get(), 0, static_cast<std::int32_t>(y),
+                                 0, 0, 0, 0, static_cast<std::int32_t>(region.width()), static_cast<std::int32_t>(n));
+        swapLibraryAndNativeOrder(strip.get(), region.width() * n);
+        CoverageMask band;
+        band.area = {region.x0, region.y0 + y, region.x1, region.y0 + y + n};
+        band.stride = coverage.stride;
+        band.bits.assign(coverage.bits.begin() + y * coverage.stride, coverage.bits.begin() + (y + n) * coverage.stride);
+        compositeOver(context, strip.get(), region.width() * 4, std::move(band));
+    }
 }
