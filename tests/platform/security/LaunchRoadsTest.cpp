@@ -4,6 +4,9 @@
 // shows its windows on a private Xvfb, where xdotool answers the alert.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -48,10 +51,15 @@ Outcome run(const std::vector<std::string>& arguments, const std::vector<std::st
     }
     ::close(out[1]);
     Outcome outcome;
-    for (int waited = 0; waited < seconds * 10;) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    auto remainingMilliseconds = [&deadline] {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        return static_cast<int>(std::max<std::chrono::milliseconds::rep>(0, left.count()));
+    };
+    for (;;) {
         pollfd wake{out[0], POLLIN, 0};
-        if (::poll(&wake, 1, 100) == 0) {
-            ++waited;
+        if (::poll(&wake, 1, std::min(100, remainingMilliseconds())) == 0) {
+            if (remainingMilliseconds() == 0) break;
             continue;
         }
         char buffer[4096];
@@ -60,7 +68,14 @@ Outcome run(const std::vector<std::string>& arguments, const std::vector<std::st
         outcome.output.append(buffer, got);
     }
     ::close(out[0]);
-    if (::waitpid(child, &outcome.status, WNOHANG) != child) {
+    // The output ends before the process does (its exit-time checks still run), so it
+    // gets the rest of the time to end.
+    pid_t ended = ::waitpid(child, &outcome.status, WNOHANG);
+    while (ended == 0 && remainingMilliseconds() > 0) {
+        ::usleep(10000);
+        ended = ::waitpid(child, &outcome.status, WNOHANG);
+    }
+    if (ended != child) {
         ::kill(-child, SIGKILL);
         ::waitpid(child, nullptr, 0);
         outcome.status = -1;
@@ -94,7 +109,7 @@ protected:
 
     void TearDown() override
     {
-        if (display_ > 0) {
+        if (xvfb_ > 0) {
             ::kill(xvfb_, SIGTERM);
             ::waitpid(xvfb_, nullptr, 0);
         }
@@ -114,31 +129,36 @@ protected:
         std::ofstream(policy_) << policy;
     }
 
+    // Xvfb picks a free display itself and writes its number to a pipe, so tests
+    // running side by side never share one.
     void startDisplay()
     {
-        for (int number = 140; number < 200; ++number) {
-            std::string lock = "/tmp/.X" + std::to_string(number) + "-lock";
-            if (::access(lock.c_str(), F_OK) == 0) continue;
-            std::string name = ":" + std::to_string(number);
-            xvfb_ = ::fork();
-            if (xvfb_ == 0) {
-                int null = ::open("/dev/null", O_WRONLY);
-                ::dup2(null, 1);
-                ::dup2(null, 2);
-                ::execl("/usr/bin/Xvfb", "Xvfb", name.c_str(), "-ac", "-nolisten", "tcp", "-screen", "0",
-                        "1024x768x24", static_cast<char*>(nullptr));
-                ::_exit(127);
-            }
-            std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
-            for (int tick = 0; tick < 100 && ::access(socket.c_str(), F_OK) != 0; ++tick) ::usleep(50000);
-            if (::access(socket.c_str(), F_OK) == 0) {
-                display_ = number;
-                return;
-            }
+        int numberPipe[2];
+        ASSERT_EQ(0, ::pipe2(numberPipe, O_CLOEXEC));
+        xvfb_ = ::fork();
+        if (xvfb_ == 0) {
+            int null = ::open("/dev/null", O_WRONLY);
+            ::dup2(null, 1);
+            ::dup2(null, 2);
+            ::dup2(numberPipe[1], 3);
+            ::execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", "3", "-ac", "-nolisten", "tcp", "-screen", "0",
+                    "1024x768x24", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(numberPipe[1]);
+        std::string number;
+        pollfd ready{numberPipe[0], POLLIN, 0};
+        char digit;
+        while (::poll(&ready, 1, 10000) > 0 && ::read(numberPipe[0], &digit, 1) == 1 && digit != '\n')
+            number += digit;
+        ::close(numberPipe[0]);
+        if (number.empty()) {
             ::kill(xvfb_, SIGKILL);
             ::waitpid(xvfb_, nullptr, 0);
+            xvfb_ = -1;
+            FAIL() << "no Xvfb display could be started";
         }
-        FAIL() << "no Xvfb display could be started";
+        display_ = std::stoi(number);
     }
 
     // The editor started by `user` with `arguments`, in the sandbox, under the driver.
