@@ -28,7 +28,7 @@ namespace {
 unsigned sampleAt(std::size_t i, unsigned seed, int depth)
 {
     const unsigned maximum = depth == 16 ? 65535u : (1u << depth) - 1;
-    return static_cast<unsigned>((i * 2654435761u + seed * 40503u) >> 7) % (maximum + 1);
+    return static_cast<unsigned>((i * 2654435761u + std::size_t{seed} * 40503u) >> 7) % (maximum + 1);
 }
 
 std::vector<unsigned> samples(std::size_t count, unsigned seed, int depth)
@@ -96,7 +96,7 @@ std::vector<std::pair<std::string, Bytes>> jpegFiles()
     for (const Kind& kind : {Kind{"grey", JCS_GRAYSCALE, 1}, Kind{"rgb", JCS_RGB, 3}, Kind{"cmyk", JCS_CMYK, 4}})
         for (bool progressive : {false, true}) {
             imageiotest::JPEGFixture f{8, 8, kind.space, progressive};
-            for (unsigned v : samples(64 * kind.channels, 3, 8)) f.samples.push_back(static_cast<std::uint8_t>(v));
+            for (unsigned v : samples(std::size_t{64} * kind.channels, 3, 8)) f.samples.push_back(static_cast<std::uint8_t>(v));
             if (progressive) f.densityUnit = 1, f.density = 144;
             files.emplace_back(std::string("jpeg-") + kind.name + (progressive ? "-progressive" : ""), writeJPEG(f));
         }

@@ -111,7 +111,7 @@ void resizeTo(QVImageBitmapRep& rep, int kind, BMPoint size)
 void turn(std::shared_ptr<QVImageBitmapRep>& rep, bool inPlace, double angle)
 {
     const BMPoint size = rep->bitmapSize();
-    const double side = static_cast<double>(size.x + size.y);
+    const auto side = static_cast<double>(size.x + size.y);
     if (side * side > kMaxFuzzPixels) return;
     if (inPlace)
         rep->rotate(angle);

@@ -16,7 +16,7 @@
 namespace {
 
 // Round trips of big pictures cost seconds and find nothing the small ones do not.
-constexpr std::size_t kMaxRoundTripPixels = 1024 * 1024;
+constexpr std::size_t kMaxRoundTripPixels = std::size_t{1024} * 1024;
 
 [[noreturn]] void fail() { std::abort(); }
 
@@ -77,6 +77,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    std::atexit([] { ::unlink(picturePath().c_str()); });
+    (void)std::atexit([] { ::unlink(picturePath().c_str()); });
     return 0;
 }

@@ -130,7 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     prepareWorkingFolder();
-    std::atexit([] {
+    (void)std::atexit([] {
         const fs::path root = fs::current_path();
         fs::current_path(root.parent_path());
         std::error_code ignored;

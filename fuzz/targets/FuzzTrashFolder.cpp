@@ -98,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    std::atexit([] {
+    (void)std::atexit([] {
         std::error_code ignored;
         fs::remove_all(folders().root, ignored);
     });

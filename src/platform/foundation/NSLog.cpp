@@ -11,6 +11,7 @@ void NSLog(std::string_view message)
     ::syslog(LOG_NOTICE, "%s", line.c_str());
     line.push_back('\n');
     // One write, so lines of concurrent writers do not interleave.
-    std::fwrite(line.data(), 1, line.size(), stderr);
-    std::fflush(stderr);
+    // A log line that cannot be written has nowhere else to go: the results are dropped.
+    (void)std::fwrite(line.data(), 1, line.size(), stderr);
+    (void)std::fflush(stderr);
 }

@@ -11,7 +11,9 @@ uid_t NSEffectiveUserID()
 
 int NSRunShellCommand(const std::string& commandLine)
 {
-    return std::system(commandLine.c_str());
+    // The shell is the interface asked for: the command lines are fixed constants of
+    // the callers, never built from input.
+    return std::system(commandLine.c_str());  // NOLINT(cert-env33-c)
 }
 
 std::string NSExecutablePath()
