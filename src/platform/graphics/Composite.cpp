@@ -26,6 +26,23 @@ void applyClip(const BitmapContext& context, CoverageMask& coverage)
     if (context.state.clip) coverage.intersectWith(*context.state.clip);
 }
 
+bool isTransparentBlack(const std::uint8_t* row, std::int64_t pixels)
+{
+    std::uint64_t any = 0;
+    const std::int64_t words = pixels / 2;
+    for (std::int64_t i = 0; i < words; ++i) {
+        std::uint64_t word;
+        std::memcpy(&word, row + i * 8, 8);
+        any |= word;
+    }
+    if (pixels % 2) {
+        std::uint32_t last;
+        std::memcpy(&last, row + (pixels - 1) * 4, 4);
+        any |= last;
+    }
+    return any == 0;
+}
+
 // How many bytes from mask[i] on equal `value`, eight at a time where it can.
 std::int64_t runOf(const std::uint8_t* mask, std::int64_t i, std::int64_t count, std::uint8_t value)
 {
@@ -92,7 +109,12 @@ void compositeOver(BitmapContext& context, const std::uint8_t* pixels, std::int6
     for (std::int64_t y = region.y0; y < region.y1; ++y) {
         const std::uint8_t* mask = nullptr;
         if (clip) mask = clip->bits.data() + (y - clip->area.y0) * clip->stride + (region.x0 - clip->area.x0);
-        overRow(pixels + (y - region.y0) * stride, mask, rowAt(context, y) + region.x0 * 4, region.width());
+        std::uint8_t* dst = rowAt(context, y) + region.x0 * 4;
+        const std::uint8_t* src = pixels + (y - region.y0) * stride;
+        // Over transparent black the source stays as it is: a fresh canvas (every
+        // resize, crop and rotation draws into one) takes a plain copy.
+        if (!mask && isTransparentBlack(dst, region.width())) std::memcpy(dst, src, std::size_t(region.width()) * 4);
+        else overRow(src, mask, dst, region.width());
     }
 }
 

@@ -8,6 +8,10 @@
 #include <memory>
 
 namespace {
+// Rows resampled and composited at a time. The general resampler keeps the source rows
+// it filtered across strips, so the strip size only sets the scratch's size.
+constexpr std::int64_t kStripRows = 16;
+
 struct Extent {
     double lo, hi;
 };
@@ -68,8 +72,13 @@ void drawAxisAligned(BitmapContext& context, CGImageRef image, const CGAffineTra
         const auto column = region.x0 - std::int64_t(x.offset), row = region.y0 - std::int64_t(y.offset);
         return compositeOver(context, source + (row * x.sourceLength + column) * 4, x.sourceLength * 4, region);
     }
-    const auto pixels = std::make_unique_for_overwrite<std::uint8_t[]>(std::size_t(region.width() * region.height()) * 4);
-    resampleAxisAligned(source, x, y, region, pixels.get());
-    applyEdgeCoverage(pixels.get(), region, ex, ey);
-    compositeOver(context, pixels.get(), region.width() * 4, region);
+    // A strip at a time, each composited while it is in the cache: no picture-sized
+    // scratch beside the canvas.
+    const std::int64_t stripRows = std::min<std::int64_t>(region.height(), kStripRows);
+    const auto pixels = std::make_unique_for_overwrite<std::uint8_t[]>(std::size_t(region.width() * stripRows) * 4);
+    resampleAxisAlignedInStrips(source, x, y, region, pixels.get(), stripRows, [&](std::int64_t first, std::int64_t rows) {
+        const IntRect strip{region.x0, region.y0 + first, region.x1, region.y0 + first + rows};
+        applyEdgeCoverage(pixels.get(), strip, ex, ey);
+        compositeOver(context, pixels.get(), region.width() * 4, strip);
+    });
 }

@@ -97,10 +97,24 @@ void resampleAxisAligned(const std::uint8_t* source, const AxisMapping& x, const
 {
     if (region.empty()) return;
     if (isWholePixelCopy(x) && isWholePixelCopy(y)) return copyWholePixels(source, x, y, region, out);
+    resampleAxisAlignedInStrips(source, x, y, region, out, region.height(), [](std::int64_t, std::int64_t) {});
+}
+
+void resampleAxisAlignedInStrips(const std::uint8_t* source, const AxisMapping& x, const AxisMapping& y,
+                                 const IntRect& region, std::uint8_t* out, std::int64_t stripRows,
+                                 const StripDone& done)
+{
+    if (region.empty()) return;
+    if (reduceByTwo(source, x, y, region, out, stripRows, done)) return;
     const AxisTaps xTaps = axisTaps(x, region.x0, region.x1);
     const AxisTaps yTaps = axisTaps(y, region.y0, region.y1);
     FilteredRows rows(source, x.sourceLength, xTaps, yTaps.count);
     std::vector<std::uint32_t> sums(std::size_t(region.width()) * 4);
     const auto rowBytes = std::size_t(region.width()) * 4;
-    for (std::size_t j = 0; j < yTaps.first.size(); ++j) verticalPass(rows, yTaps, j, sums, out + j * rowBytes);
+    const auto total = std::int64_t(yTaps.first.size());
+    for (std::int64_t j = 0; j < total; ++j) {
+        const std::int64_t inStrip = j % stripRows;
+        verticalPass(rows, yTaps, std::size_t(j), sums, out + std::size_t(inStrip) * rowBytes);
+        if (inStrip == stripRows - 1 || j == total - 1) done(j - inStrip, inStrip + 1);
+    }
 }

@@ -12,6 +12,7 @@
 #include "platform/graphics/IntRect_p.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 // One axis: device coordinate = scale · source coordinate + offset.
@@ -40,3 +41,16 @@ AxisTaps axisTaps(const AxisMapping& mapping, std::int64_t begin, std::int64_t e
 // strength: the caller scales them by their coverage.
 void resampleAxisAligned(const std::uint8_t* source, const AxisMapping& x, const AxisMapping& y,
                          const IntRect& region, std::uint8_t* out);
+
+// Called after each strip: its first row (counted from region.y0) and its row count.
+using StripDone = std::function<void(std::int64_t, std::int64_t)>;
+// The same a strip of `stripRows` rows at a time into `out`, which holds one strip, so
+// that a caller can use each strip while it is in the cache and hold no more.
+void resampleAxisAlignedInStrips(const std::uint8_t* source, const AxisMapping& x, const AxisMapping& y,
+                                 const IntRect& region, std::uint8_t* out, std::int64_t stripRows,
+                                 const StripDone& done);
+
+// resampleAxisAligned for an exact 2:1 reduction on both axes at a whole-pixel offset,
+// with the same results; false (nothing written) for any other mapping.
+bool reduceByTwo(const std::uint8_t* source, const AxisMapping& x, const AxisMapping& y, const IntRect& region,
+                 std::uint8_t* out, std::int64_t stripRows, const StripDone& done);
