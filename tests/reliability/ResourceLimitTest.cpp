@@ -70,23 +70,7 @@ TEST_P(BombWithinTheBudgetTest, GivesNoPictureAndStaysWithinTheBudget)
     EXPECT_LE(peak, static_cast<std::size_t>(kCGImageSourceMaxPixelBytes) + 16 * kMiB) << bomb.name;
 }
 
-// A progressive JPEG keeps every coefficient of the whole picture (2 bytes × 3
-// components per pixel) besides the output: 8000 × 8000 costs about 430 MiB before the
-// missing data is noticed. Reported to the image I/O layer; enable when it is fixed.
-bool overBudgetInTheDecoder(const Bomb& bomb) { return bomb.name == "JPEGProgressive"; }
-
-std::vector<Bomb> bombsWithinTheBudget(bool knownFaults)
-{
-    std::vector<Bomb> chosen;
-    for (Bomb& bomb : reliability::bombsWithinTheBudget())
-        if (overBudgetInTheDecoder(bomb) == knownFaults) chosen.push_back(std::move(bomb));
-    return chosen;
-}
-
-INSTANTIATE_TEST_SUITE_P(EveryFormat, BombWithinTheBudgetTest, ::testing::ValuesIn(bombsWithinTheBudget(false)),
-                         [](const auto& info) { return info.param.name; });
-INSTANTIATE_TEST_SUITE_P(DISABLED_ReportedDecoderFault, BombWithinTheBudgetTest,
-                         ::testing::ValuesIn(bombsWithinTheBudget(true)),
+INSTANTIATE_TEST_SUITE_P(EveryFormat, BombWithinTheBudgetTest, ::testing::ValuesIn(reliability::bombsWithinTheBudget()),
                          [](const auto& info) { return info.param.name; });
 
 struct OversizedOperation {

@@ -19,9 +19,18 @@
 namespace imageio {
 namespace {
 
-// Progressive files keep every coefficient in memory: 2 bytes per sample per
-// component, so a picture within the pixel limit needs at most about this much.
-constexpr long kMaxDecoderMemory = static_cast<long>(kCGImageSourceMaxPixelBytes) * 2;
+// Progressive files keep every coefficient of the picture in memory (2 bytes per
+// sample per component) besides the output, and a few hundred bytes of file can declare
+// a picture whose coefficients fill the whole budget before the missing data is
+// noticed. The coefficients therefore get what the output leaves of the pixel budget,
+// and never less than the working room of a small picture.
+constexpr long kMinDecoderMemory = 16L << 20;
+
+long decoderMemoryLeftBy(std::size_t outputBytes)
+{
+    const long left = static_cast<long>(kCGImageSourceMaxPixelBytes) - static_cast<long>(outputBytes);
+    return left > kMinDecoderMemory ? left : kMinDecoderMemory;
+}
 
 struct SilentErrorManager {
     jpeg_error_mgr base;
@@ -98,7 +107,6 @@ bool readHeader(JPEGReader& reader, Bytes data)
     if (setjmp(reader.errors.jump)) return false;
     jpeg_create_decompress(&cinfo);
     reader.created = true;
-    cinfo.mem->max_memory_to_use = kMaxDecoderMemory;
     reader.source.init_source = initSource;
     reader.source.fill_input_buffer = fillInput;
     reader.source.skip_input_data = skipInput;
@@ -137,6 +145,7 @@ bool readRows(JPEGReader& reader, ARGBRows& rows, JSAMPLE* cmykRow)
     if (setjmp(reader.errors.jump)) return false;
     const bool cmyk = isCMYK(cinfo);
     cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_ARGB;
+    cinfo.mem->max_memory_to_use = decoderMemoryLeftBy(rows.width() * rows.height() * 4);
     jpeg_start_decompress(&cinfo);
     if (cinfo.output_width != rows.width() || cinfo.output_height != rows.height()) return false;
     while (cinfo.output_scanline < cinfo.output_height) {
