@@ -5,6 +5,8 @@
 #include "platform/foundation/NSPathUtilities.h"
 #include "trash/QVSimpleTrashIcon.h"
 
+#include <sys/stat.h>
+
 namespace {
 
 // An empty folder path would join to a bare file name, which names a file in the
@@ -30,6 +32,11 @@ std::shared_ptr<NSImage> QVTrashReduce(QVImageBitmapRep& rep)
 
 std::shared_ptr<NSImage> QVTrashReadPicture(const std::string& directory, std::string_view name)
 {
+    // A link planted in place of the folder (the backup folder's parent is shared by
+    // every user) would hand the superuser somebody else's pictures to restore; such a
+    // folder holds no set, as it is never written either.
+    struct stat folder {};
+    if (::lstat(directory.c_str(), &folder) == 0 && S_ISLNK(folder.st_mode)) return nullptr;
     return NSImage::initWithContentsOfFile(stringByAppendingPathComponent(directory, std::string(name)));
 }
 

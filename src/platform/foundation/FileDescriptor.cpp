@@ -1,5 +1,7 @@
 #include "platform/foundation/FileDescriptor.h"
 
+#include <fcntl.h>
+
 #include <algorithm>
 #include <cerrno>
 
@@ -35,4 +37,9 @@ bool readAll(int fd, std::size_t maxLength, std::vector<std::uint8_t>& bytes)
         if (bytes.size() > maxLength) return false;
         if (got == 0) return true;
     }
+}
+
+FileDescriptor openFolderNotFollowingLink(const std::string& folderPath)
+{
+    return FileDescriptor(::open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
 }

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -45,6 +46,11 @@ public:
 private:
     int fd_ = -1;
 };
+
+// The folder of a path that is about to be written or removed in. A symbolic link
+// standing as the folder itself is not followed: the folder given is the one written
+// into, not wherever a link planted in its place points.
+FileDescriptor openFolderNotFollowingLink(const std::string& folderPath);
 
 // Writes every byte, retrying short writes and interruptions. False on any error.
 bool writeAll(int fd, std::span<const std::uint8_t> bytes);

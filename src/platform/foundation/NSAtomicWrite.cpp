@@ -110,7 +110,7 @@ bool NSWriteFileAtomically(const std::string& path, std::span<const std::uint8_t
 {
     auto [folderPath, name] = splitLastPathComponent(path);
     if (!isPlainFileName(name) || path.find('\0') != std::string::npos) return false;
-    FileDescriptor folder(::open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    FileDescriptor folder = openFolderNotFollowingLink(folderPath);
     if (!folder) return false;
 
     mode_t mode = modeOfReplacedFile(folder.get(), name);

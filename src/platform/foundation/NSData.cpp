@@ -2,6 +2,7 @@
 
 #include "platform/foundation/FileDescriptor.h"
 #include "platform/foundation/NSAtomicWrite.h"
+#include "platform/foundation/NSPathUtilities.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -32,10 +33,15 @@ bool NSData::writeToFile(const std::string& path, bool atomically) const
     if (atomically) return NSWriteFileAtomically(path, bytes_);
     if (path.empty() || path.find('\0') != std::string::npos) return false;
 
-    // O_NOFOLLOW: a link at the target is refused rather than written through; the
-    // file is truncated only once it is known to be a regular file.
-    FileDescriptor file(
-        ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644));
+    // O_NOFOLLOW: a link at the target, or in place of its folder, is refused rather
+    // than written through; the file is truncated only once it is known to be a
+    // regular file.
+    auto [folderPath, name] = splitLastPathComponent(path);
+    if (!isPlainFileName(name)) return false;
+    FileDescriptor folder = openFolderNotFollowingLink(folderPath);
+    if (!folder) return false;
+    FileDescriptor file(::openat(folder.get(), name.c_str(),
+                                 O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644));
     if (!file) return false;
     struct stat info {};
     if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) return false;

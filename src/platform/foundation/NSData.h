@@ -21,7 +21,8 @@ public:
     // target's folder is written, flushed and renamed over the target, so the target
     // is either wholly replaced or left as it was, and no temporary file remains. The
     // target is never followed if it is a symbolic link; it is replaced by a regular
-    // file. False on any failure.
+    // file. A link standing as the target's folder is not written through either.
+    // False on any failure.
     bool writeToFile(const std::string& path, bool atomically) const;
 
     explicit NSData(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)) {}

@@ -25,7 +25,8 @@ public:
     // `path` is not a readable folder (a link to a folder is not listed).
     std::optional<std::vector<std::string>> contentsOfDirectoryAtPath(const std::string& path) const;
     // Deletes a file, a link (not its target) or a folder with all its contents,
-    // never leaving the folder it was given. False when nothing is there or something
+    // never leaving the folder it was given (a link standing as that folder is not
+    // followed). False when nothing is there or something
     // could not be removed.
     bool removeItemAtPath(const std::string& path) const;
 };

@@ -63,7 +63,7 @@ bool NSRemoveItem(const std::string& path)
     if (path.empty() || path.find('\0') != std::string::npos) return false;
     auto [folderPath, name] = splitLastPathComponent(path);
     if (!isPlainFileName(name)) return false;
-    FileDescriptor folder(::open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    FileDescriptor folder = openFolderNotFollowingLink(folderPath);
     if (!folder) return false;
     return removeEntry(folder.get(), name.c_str(), 0);
 }

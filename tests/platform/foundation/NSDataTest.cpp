@@ -60,8 +60,12 @@ TEST_P(NSDataUnwritableTest, FailsAndCreatesNothing)
     EXPECT_FALSE(data.writeToFile(folder / "folder", atomically));
     EXPECT_FALSE(data.writeToFile(folder / "..", atomically));
     EXPECT_FALSE(data.writeToFile("", atomically));
+    // A link standing as the folder is not written through.
+    ASSERT_EQ(::symlink((folder / "folder").c_str(), (folder / "link").c_str()), 0);
+    EXPECT_FALSE(data.writeToFile(folder / "link/target.png", atomically));
+    EXPECT_FALSE(data.writeToFile(folder / "link/inside", atomically));
 
-    EXPECT_EQ(namesIn(folder.path()), (std::set<std::string>{"file", "folder"}));
+    EXPECT_EQ(namesIn(folder.path()), (std::set<std::string>{"file", "folder", "link"}));
     EXPECT_EQ(namesIn(folder / "folder"), std::set<std::string>{"inside"});
     EXPECT_EQ(readText(folder / "file"), "plain");
 }

@@ -54,6 +54,8 @@ TEST(NSItemRemovalTest, ALinkIsRemovedAsALink)
     TemporaryFolder folder;
     ::symlink(outside.folder.path().c_str(), (folder / "toFolder").c_str());
     ::symlink((outside.folder / "keep").c_str(), (folder / "toFile").c_str());
+    // Nothing is removed through a link standing as the folder of the path.
+    EXPECT_FALSE(manager.removeItemAtPath(folder / "toFolder/keep"));
     EXPECT_TRUE(manager.removeItemAtPath(folder / "toFolder/"));
     EXPECT_TRUE(manager.removeItemAtPath(folder / "toFile"));
     EXPECT_EQ(namesIn(folder.path()), std::set<std::string>{});

@@ -171,6 +171,21 @@ TEST(TrashWriteTest, PlainFileAsTheFolderIsNotWrittenThrough)
     EXPECT_EQ(snapshot(folder.path()), (FolderSnapshot{{"file", {'f'}}}));
 }
 
+// The backup folder's parent is shared by every user, so a link may stand where the
+// folder should be: the superuser must neither write through it nor read a set from it.
+TEST(TrashWriteTest, LinkStandingAsTheFolderIsNeitherWrittenThroughNorRead)
+{
+    FixtureFolder elsewhere, shared;
+    const FolderSnapshot old = fillWithOldSet(elsewhere);
+    const std::string planted = shared / "backup";
+    std::filesystem::create_symlink(elsewhere.path(), planted);
+
+    EXPECT_FALSE(newSimpleSet()->writeToDirectory(planted));
+    EXPECT_FALSE(newReflectiveSet()->writeToDirectory(planted));
+    EXPECT_EQ(nullptr, QVTrashIcon::trashAppropriateForDirectory(planted));
+    EXPECT_EQ(snapshot(elsewhere.path()), old);
+}
+
 TEST(TrashWriteTest, LinksAtTrashNamesAreReplacedOrRemovedNeverFollowed)
 {
     FixtureFolder outside, folder;
