@@ -81,7 +81,8 @@ ImageHandle decodeTiles(TIFFPage& page, const TIFFSampleLayout& layout)
             if (TIFFReadTile(tiff, tile.data(), x, y, 0, 0) < 0) return nullptr;
             const std::uint32_t columns = std::min(tileWidth, page.width - x);
             for (std::uint32_t r = 0; r < bandRows; ++r)
-                convertTIFFRow(layout, tile.data() + r * tileRowBytes, band + r * rows.rowBytes() + x * 4, columns);
+                convertTIFFRow(layout, tile.data() + std::size_t{r} * tileRowBytes,
+                               band + r * rows.rowBytes() + std::size_t{x} * 4, columns);
         }
     }
     return rows.finish();
