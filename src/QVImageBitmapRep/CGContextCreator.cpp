@@ -36,7 +36,7 @@ ARGBContext makeContext(std::size_t width, std::size_t height)
 {
     const ColorSpaceHandle colorSpace(CGColorSpaceCreateDeviceRGB());
     if (!colorSpace) {
-        std::fprintf(stderr, "Error allocating color space\n");
+        (void)std::fprintf(stderr, "Error allocating color space\n");
         return {};
     }
     if (!CGBitmapSizeIsValid(width, height)) {

@@ -108,12 +108,12 @@ void QVImageBitmapRep::setBrightness(double brightness)
     // conversion is done once for each of the 256 × 256 pairs, with the very same
     // arithmetic, and looked up per pixel. Clamped at 1 and never below 0, every
     // colour passes setPixel's check; the alpha byte converts back to itself.
-    std::vector<std::uint8_t> scaled(256 * 256);
+    std::vector<std::uint8_t> scaled(std::size_t{256} * 256);
     for (int alpha = 0; alpha < 256; ++alpha) {
         for (int colour = 0; colour < 256; ++colour) {
             const std::uint8_t raw[4]{static_cast<std::uint8_t>(colour), 0, 0, static_cast<std::uint8_t>(alpha)};
             const BMPixel pixel = colourFromRaw(raw);
-            scaled[static_cast<std::size_t>(alpha * 256 + colour)] =
+            scaled[static_cast<std::size_t>(alpha) * 256 + static_cast<std::size_t>(colour)] =
                 premultipliedByte(std::fmin(pixel.red * brightness, 1.0), pixel.alpha);
         }
     }

@@ -34,7 +34,7 @@ constexpr std::string_view kHelpWord = "--help";
 // first; that is a build fault, stopped before main() runs.
 [[noreturn]] void refuseDuplicate(std::string_view name)
 {
-    std::fprintf(stderr, "qvimage: the word \"%.*s\" is registered twice\n", static_cast<int>(name.size()),
+    (void)std::fprintf(stderr, "qvimage: the word \"%.*s\" is registered twice\n", static_cast<int>(name.size()),
                  name.data());
     std::abort();
 }

@@ -8,7 +8,7 @@ namespace {
 // later and far away; stopping at once keeps the fault next to its cause.
 [[noreturn]] void refuse(const char* operation)
 {
-    std::fprintf(stderr, "%s: given a null object\n", operation);
+    (void)std::fprintf(stderr, "%s: given a null object\n", operation);
     std::abort();
 }
 }  // namespace
