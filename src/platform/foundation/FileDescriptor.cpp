@@ -21,7 +21,7 @@ bool writeAll(int fd, std::span<const std::uint8_t> bytes)
 
 bool readAll(int fd, std::size_t maxLength, std::vector<std::uint8_t>& bytes)
 {
-    constexpr std::size_t chunk = 64 * 1024;
+    constexpr std::size_t chunk = std::size_t{64} * 1024;
     for (;;) {
         std::size_t have = bytes.size();
         // One byte beyond the limit is enough to tell that the file is too long.

@@ -13,7 +13,7 @@
 namespace {
 
 // Strips of about this many bytes keep a reader's buffers small.
-constexpr std::size_t kStripBytes = 64 * 1024;
+constexpr std::size_t kStripBytes = std::size_t{64} * 1024;
 
 bool writePage(TIFF* tiff, CGImageRef image, std::vector<std::uint8_t>& scratchRow)
 {
