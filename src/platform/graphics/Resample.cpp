@@ -108,6 +108,7 @@ void resampleAxisAlignedInStrips(const std::uint8_t* source, const AxisMapping& 
     if (reduceByTwo(source, x, y, region, out, stripRows, done)) return;
     const AxisTaps xTaps = axisTaps(x, region.x0, region.x1);
     const AxisTaps yTaps = axisTaps(y, region.y0, region.y1);
+    if (std::abs(y.scale) < 1) return resampleColumnsFirst(source, x.sourceLength, xTaps, yTaps, out, stripRows, done);
     FilteredRows rows(source, x.sourceLength, xTaps, yTaps.count);
     std::vector<std::uint32_t> sums(std::size_t(region.width()) * 4);
     const auto rowBytes = std::size_t(region.width()) * 4;

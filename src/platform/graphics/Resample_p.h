@@ -54,3 +54,8 @@ void resampleAxisAlignedInStrips(const std::uint8_t* source, const AxisMapping& 
 // with the same results; false (nothing written) for any other mapping.
 bool reduceByTwo(const std::uint8_t* source, const AxisMapping& x, const AxisMapping& y, const IntRect& region,
                  std::uint8_t* out, std::int64_t stripRows, const StripDone& done);
+
+// The strips of a resampling whose taps are made, filtering the columns first (for
+// reductions in height); the results differ from rows-first only in rounding.
+void resampleColumnsFirst(const std::uint8_t* source, std::int64_t sourceWidth, const AxisTaps& xTaps,
+                          const AxisTaps& yTaps, std::uint8_t* out, std::int64_t stripRows, const StripDone& done);
