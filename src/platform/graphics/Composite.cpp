@@ -56,6 +56,24 @@ std::int64_t runOf(const std::uint8_t* mask, std::int64_t i, std::int64_t count,
     return j - i;
 }
 
+// overRow through a coverage row; onto a row of transparent black (a fresh canvas
+// drawn through a clip) it reduces to the source scaled by the coverage, in runs.
+void masked(const std::uint8_t* src, const std::uint8_t* mask, std::uint8_t* dst, std::int64_t count)
+{
+    if (!isTransparentBlack(dst, count)) return overRow(src, mask, dst, count);
+    for (std::int64_t i = 0; i < count;) {
+        const std::uint32_t m = mask[i];
+        if (m == 0 || m == 255) {
+            const std::int64_t run = runOf(mask, i, count, std::uint8_t(m));
+            if (m == 255) std::memcpy(dst + i * 4, src + i * 4, std::size_t(run) * 4);
+            i += run;
+            continue;
+        }
+        for (int c = 0; c < 4; ++c) dst[i * 4 + c] = std::uint8_t(mulDiv255(src[i * 4 + c], m));
+        ++i;
+    }
+}
+
 // overRow with a source row of one colour: the same arithmetic, with the runs the
 // inside of a shape makes (coverage 0 or, for an opaque colour, 255) done as runs.
 void fillRow(const std::array<std::uint8_t, 4>& colour, const std::uint8_t* mask, std::uint8_t* dst, std::int64_t count)
@@ -113,8 +131,9 @@ void compositeOver(BitmapContext& context, const std::uint8_t* pixels, std::int6
         const std::uint8_t* src = pixels + (y - region.y0) * stride;
         // Over transparent black the source stays as it is: a fresh canvas (every
         // resize, crop and rotation draws into one) takes a plain copy.
-        if (!mask && isTransparentBlack(dst, region.width())) std::memcpy(dst, src, std::size_t(region.width()) * 4);
-        else overRow(src, mask, dst, region.width());
+        if (mask) masked(src, mask, dst, region.width());
+        else if (isTransparentBlack(dst, region.width())) std::memcpy(dst, src, std::size_t(region.width()) * 4);
+        else overRow(src, nullptr, dst, region.width());
     }
 }
 
@@ -123,8 +142,8 @@ void compositeOver(BitmapContext& context, const std::uint8_t* pixels, std::int6
     applyClip(context, coverage);
     const IntRect& r = coverage.area;
     for (std::int64_t y = r.y0; y < r.y1; ++y)
-        overRow(pixels + (y - r.y0) * stride, coverage.bits.data() + (y - r.y0) * coverage.stride,
-                rowAt(context, y) + r.x0 * 4, r.width());
+        masked(pixels + (y - r.y0) * stride, coverage.bits.data() + (y - r.y0) * coverage.stride,
+               rowAt(context, y) + r.x0 * 4, r.width());
 }
 
 void fillCoverage(BitmapContext& context, CoverageMask coverage)

@@ -121,7 +121,6 @@ void drawTransformed(BitmapContext& context, CGImageRef image, const CGAffineTra
 
     const std::vector<DevicePolygon> outline{rectPolygon(CGRectMake(0, 0, double(CGImageGetWidth(image)),
                                                                     double(CGImageGetHeight(image))), imageToDevice)};
-    CoverageMask coverage = rasterizePolygons(outline, region);
     const std::int64_t rows = std::min(kStripRows, region.height());
     // pixman's SRC writes every pixel of the strip, so the scratch needs no clearing.
     const auto strip = std::make_unique_for_overwrite<std::uint8_t[]>(std::size_t(region.width() * rows) * 4);
@@ -131,10 +130,7 @@ void drawTransformed(BitmapContext& context, CGImageRef image, const CGAffineTra
         pixman_image_composite32(PIXMAN_OP_SRC, source.get(), nullptr, scratch.get(), 0, static_cast<std::int32_t>(y),
                                  0, 0, 0, 0, static_cast<std::int32_t>(region.width()), static_cast<std::int32_t>(n));
         swapLibraryAndNativeOrder(strip.get(), region.width() * n);
-        CoverageMask band;
-        band.area = {region.x0, region.y0 + y, region.x1, region.y0 + y + n};
-        band.stride = coverage.stride;
-        band.bits.assign(coverage.bits.begin() + y * coverage.stride, coverage.bits.begin() + (y + n) * coverage.stride);
-        compositeOver(context, strip.get(), region.width() * 4, std::move(band));
+        compositeOver(context, strip.get(), region.width() * 4,
+                      rasterizePolygons(outline, {region.x0, region.y0 + y, region.x1, region.y0 + y + n}));
     }
 }
