@@ -25,7 +25,7 @@ std::string bundleExecutablePath(const std::string& bundlePath)
 
     struct stat info {};
     if (::stat(bundle.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return {};
-    const std::string executable = bundle + "/Contents/MacOS/" + name;
+    std::string executable = bundle + "/Contents/MacOS/" + name;
     if (::stat(executable.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return {};
     if (::access(executable.c_str(), X_OK) != 0) return {};
     return executable;

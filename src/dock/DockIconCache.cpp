@@ -11,7 +11,7 @@ namespace {
 
 constexpr const char* kIndexMagic = "qv-dock-iconcache";
 constexpr int kIndexVersion = 1;
-constexpr std::size_t kMaxIndexBytes = 64 * 1024;
+constexpr std::size_t kMaxIndexBytes = std::size_t{64} * 1024;
 constexpr std::size_t kMaxPixelBytes =
     kDockTrashSlotCount * kDockIconCacheMaxSide * kDockIconCacheMaxSide * 4;
 
@@ -59,12 +59,12 @@ std::string formatIndex(const Index& index)
 {
     std::string text;
     char line[160];
-    std::snprintf(line, sizeof line, "%s %d\npixels %zu %016" PRIx64 "\n", kIndexMagic, kIndexVersion,
+    (void)std::snprintf(line, sizeof line, "%s %d\npixels %zu %016" PRIx64 "\n", kIndexMagic, kIndexVersion,
                   index.pixelLength, index.checksum);
     text += line;
     for (std::size_t slot = 0; slot < kDockTrashSlotCount; ++slot) {
         const IndexEntry& entry = index.entries[slot];
-        std::snprintf(line, sizeof line, "%.*s %zu %zu %zu\n",
+        (void)std::snprintf(line, sizeof line, "%.*s %zu %zu %zu\n",
                       static_cast<int>(kDockTrashFileNames[slot].size()), kDockTrashFileNames[slot].data(),
                       entry.width, entry.height, entry.offset);
         text += line;

@@ -39,8 +39,8 @@ int main(int argc, char** argv)
     const QString resources = QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../Resources");
     DockPictureLoad load =
         loadDockPictures(QFile::encodeName(resources).toStdString(), kDockVarFolders, ::geteuid());
-    std::fprintf(stderr, "%s\n", load.logLine.c_str());
-    std::fflush(stderr);
+    (void)std::fprintf(stderr, "%s\n", load.logLine.c_str());
+    (void)std::fflush(stderr);
 
     DockWindow window(load.pictures);
     load.pictures = {};  // the window keeps its own copies

@@ -48,7 +48,7 @@ UserSignalNotifier::UserSignalNotifier(QObject* parent) : QObject(parent)
 UserSignalNotifier::~UserSignalNotifier()
 {
     if (readEnd_ < 0) return;
-    signal(SIGUSR1, SIG_IGN);
+    (void)signal(SIGUSR1, SIG_IGN);
     ::close(userSignalWriteEnd);
     userSignalWriteEnd = -1;
     ::close(readEnd_);

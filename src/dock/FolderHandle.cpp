@@ -31,7 +31,7 @@ std::string temporaryName(std::string_view name)
 {
     static std::atomic<unsigned> counter{0};
     char suffix[64];
-    std::snprintf(suffix, sizeof suffix, ".%ld.%u.tmp", static_cast<long>(::getpid()), counter++);
+    (void)std::snprintf(suffix, sizeof suffix, ".%ld.%u.tmp", static_cast<long>(::getpid()), counter++);
     return "." + std::string(name) + suffix;
 }
 

@@ -80,7 +80,7 @@ int NSApplicationMain(int argc, char** argv)
     if (!QCoreApplication::instance()) ownApplication = std::make_unique<QApplication>(argc, argv);
     QApplication& qtApplication = NSEnsureQApplication();
     if (!mainInterfaceLoader()) {
-        std::fprintf(stderr, "NSApplicationMain: the application names no main interface\n");
+        (void)std::fprintf(stderr, "NSApplicationMain: the application names no main interface\n");
         return 1;
     }
     NSMainInterface interface = mainInterfaceLoader()();
