@@ -3,7 +3,7 @@
 #include "platform/graphics/AffineMath_p.h"
 #include "platform/graphics/Composite_p.h"
 #include "platform/graphics/DeviceShapes_p.h"
-#include "platform/graphics/NativeOrder_p.h"
+#include "platform/graphics/BilinearSampler_p.h"
 #include "platform/graphics/Resample_p.h"
 
 #include <algorithm>
@@ -13,9 +13,9 @@
 #include <memory>
 
 namespace {
-// A picture in pixman's native order, possibly reduced first, with its edge pixels
-// repeated outwards by kBorder.
-struct NativePicture {
+// The picture, possibly reduced first, with its edge pixels repeated outwards by
+// kBorder.
+struct PaddedPicture {
     std::int64_t width = 0, height = 0;
     std::vector<std::uint8_t> pixels;
 };
@@ -24,20 +24,19 @@ struct NativePicture {
 // pixels that the picture's outline touches sample at most that far outside it. The
 // picture's outline is antialiased by the coverage of its parallelogram instead: a
 // blend with transparent black would spread each edge over a whole source pixel,
-// however much it is enlarged. (pixman's own edge padding took 20 % longer.)
+// however much it is enlarged.
 constexpr std::int64_t kBorder = 2;
 
-// Copies `source` (library order) into a padded native-order picture in one pass, so
-// that no unpadded copy is held beside it.
-NativePicture padded(const std::uint8_t* source, std::int64_t w, std::int64_t h)
+// Copies `source` into a padded picture in one pass, so that no unpadded copy is held
+// beside it.
+PaddedPicture padded(const std::uint8_t* source, std::int64_t w, std::int64_t h)
 {
-    NativePicture out{w + 2 * kBorder, h + 2 * kBorder, {}};
+    PaddedPicture out{w + 2 * kBorder, h + 2 * kBorder, {}};
     out.pixels.resize(std::size_t(out.width * out.height) * 4);
     for (std::int64_t y = 0; y < out.height; ++y) {
         const std::uint8_t* in = source + std::clamp<std::int64_t>(y - kBorder, 0, h - 1) * w * 4;
         std::uint8_t* row = out.pixels.data() + y * out.width * 4;
         std::memcpy(row + kBorder * 4, in, std::size_t(w) * 4);
-        swapLibraryAndNativeOrder(row + kBorder * 4, w);
         for (std::int64_t x = 0; x < kBorder; ++x) {
             std::memcpy(row + x * 4, row + kBorder * 4, 4);
             std::memcpy(row + (kBorder + w + x) * 4, row + (kBorder + w - 1) * 4, 4);
@@ -49,7 +48,7 @@ NativePicture padded(const std::uint8_t* source, std::int64_t w, std::int64_t h)
 // Bilinear sampling reads four pixels however much the picture shrinks, which turns
 // fine detail into moiré; the separable filter first brings each axis down to about
 // the device resolution, and the transform then takes over the rest.
-NativePicture preparedPicture(CGImageRef image, CGAffineTransform& imageToDevice)
+PaddedPicture preparedPicture(CGImageRef image, CGAffineTransform& imageToDevice)
 {
     const auto w = std::int64_t(CGImageGetWidth(image)), h = std::int64_t(CGImageGetHeight(image));
     const double sx = std::hypot(imageToDevice.a, imageToDevice.b);
@@ -58,7 +57,7 @@ NativePicture preparedPicture(CGImageRef image, CGAffineTransform& imageToDevice
     if (sx < 1) width = std::max<std::int64_t>(1, std::int64_t(std::ceil(double(w) * sx)));
     if (sy < 1) height = std::max<std::int64_t>(1, std::int64_t(std::ceil(double(h) * sy)));
     const std::uint8_t* source = CGImageGetPremultipliedARGBData(image);
-    NativePicture picture;
+    PaddedPicture picture;
     if (width == w && height == h) {
         picture = padded(source, w, h);
     } else {
@@ -82,17 +81,11 @@ IntRect deviceBox(const CGAffineTransform& t, double w, double h, const IntRect&
     return pixelsTouched(x0, y0, x1, y1, limit);
 }
 
-// pixman wants the map from destination to source in 16.16 fixed point.
-bool toPixmanTransform(const CGAffineTransform& deviceToImage, pixman_transform_t& out)
+// The map from destination to source must stay within the sampler's fixed-point reach.
+bool withinReach(const CGAffineTransform& t)
 {
-    const double m[2][3] = {{deviceToImage.a, deviceToImage.c, deviceToImage.tx},
-                            {deviceToImage.b, deviceToImage.d, deviceToImage.ty}};
-    pixman_transform_init_identity(&out);
-    for (int row = 0; row < 2; ++row)
-        for (int column = 0; column < 3; ++column) {
-            if (!(std::abs(m[row][column]) < 32000)) return false;
-            out.matrix[row][column] = pixman_double_to_fixed(m[row][column]);
-        }
+    for (double v : {t.a, t.b, t.c, t.d, t.tx, t.ty})
+        if (!(std::abs(v) < 32000)) return false;
     return true;
 }
 }  // namespace
@@ -107,29 +100,19 @@ void drawTransformed(BitmapContext& context, CGImageRef image, const CGAffineTra
     const IntRect region = deviceBox(t, double(CGImageGetWidth(image)), double(CGImageGetHeight(image)),
                                      drawableBounds(context));
     if (region.empty()) return;
-    const NativePicture picture = preparedPicture(image, t);
+    const PaddedPicture picture = preparedPicture(image, t);
     // Sample relative to the region's corner so that the numbers stay small.
     const auto toImage = invert(CGAffineTransformConcat(t, {1, 0, 0, 1, -double(region.x0), -double(region.y0)}));
-    pixman_transform_t transform;
-    if (!toImage || !toPixmanTransform(*toImage, transform)) return;  // beyond pixman's fixed-point reach
-
-    const PixmanImage source = pixmanView(kPixmanNativeARGB, picture.width, picture.height,
-                                          picture.pixels.data(), picture.width * 4);
-    pixman_image_set_transform(source.get(), &transform);
-    pixman_image_set_filter(source.get(), PIXMAN_FILTER_BILINEAR, nullptr, 0);
-    pixman_image_set_repeat(source.get(), PIXMAN_REPEAT_NONE);
+    if (!toImage || !withinReach(*toImage)) return;
 
     const std::vector<DevicePolygon> outline{rectPolygon(CGRectMake(0, 0, double(CGImageGetWidth(image)),
                                                                     double(CGImageGetHeight(image))), imageToDevice)};
     const std::int64_t rows = std::min(kStripRows, region.height());
-    // pixman's SRC writes every pixel of the strip, so the scratch needs no clearing.
+    // The sampler writes every pixel of the strip, so the scratch needs no clearing.
     const auto strip = std::make_unique_for_overwrite<std::uint8_t[]>(std::size_t(region.width() * rows) * 4);
-    const PixmanImage scratch = pixmanView(kPixmanNativeARGB, region.width(), rows, strip.get(), region.width() * 4);
     for (std::int64_t y = 0; y < region.height(); y += rows) {
         const std::int64_t n = std::min(rows, region.height() - y);
-        pixman_image_composite32(PIXMAN_OP_SRC, source.get(), nullptr, scratch.get(), 0, static_cast<std::int32_t>(y),
-                                 0, 0, 0, 0, static_cast<std::int32_t>(region.width()), static_cast<std::int32_t>(n));
-        swapLibraryAndNativeOrder(strip.get(), region.width() * n);
+        sampleBilinear(picture.pixels.data(), picture.width, picture.height, *toImage, region.width(), y, n, strip.get());
         compositeOver(context, strip.get(), region.width() * 4,
                       rasterizePolygons(outline, {region.x0, region.y0 + y, region.x1, region.y0 + y + n}));
     }

@@ -1,0 +1,16 @@
+#pragma once
+// Bilinear sampling of a picture through an affine map, in any byte order (the four
+// channels are treated alike).
+
+#include "platform/graphics/CGGeometry.h"
+
+#include <cstdint>
+
+// Writes `rows` rows of `width` pixels: pixel (x, y) of the strip, whose first row is
+// row `firstRow` of the destination, samples the picture (`pictureWidth` ×
+// `pictureHeight`, 4 bytes per pixel) at deviceToPicture(x + ½, firstRow + y + ½),
+// with pixel centres at half-integers. Neighbours outside the picture count as
+// transparent black.
+void sampleBilinear(const std::uint8_t* picture, std::int64_t pictureWidth, std::int64_t pictureHeight,
+                    const CGAffineTransform& deviceToPicture, std::int64_t width, std::int64_t firstRow,
+                    std::int64_t rows, std::uint8_t* out);
