@@ -28,13 +28,8 @@ void CoverageMask::intersectWith(const CoverageMask& other)
 
 CoverageMask rasterizePolygons(const std::vector<DevicePolygon>& polygons, const IntRect& area)
 {
-    CoverageMask mask;
-    if (area.empty()) return mask;
-    mask.area = area;
-    mask.stride = maskStride(area.width());
-    mask.bits.assign(static_cast<std::size_t>(mask.stride * area.height()), 0);
-    for (const DevicePolygon& polygon : polygons) addPolygonCoverage(mask, polygon);
-    return mask;
+    if (area.empty()) return {};
+    return CoverageRasterizer(area.width()).rasterize(polygons, area);
 }
 
 IntRect polygonsBounds(const std::vector<DevicePolygon>& polygons, const IntRect& limit)

@@ -7,6 +7,7 @@
 #include "platform/graphics/PixmanImage_p.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // A convex polygon in device space (x right, y down from the top row).
@@ -23,9 +24,24 @@ struct CoverageMask {
     void intersectWith(const CoverageMask& other);
 };
 
-// Adds one polygon's exactly antialiased coverage (either winding) to the mask,
-// saturating where it overlaps what the mask holds.
-void addPolygonCoverage(CoverageMask& mask, const DevicePolygon& polygon);
+// Exact-area rasterising with accumulation rows kept between calls, for a shape made
+// and used a band of rows at a time: the rows are cleared once, not once per band.
+class CoverageRasterizer {
+public:
+    explicit CoverageRasterizer(std::int64_t width);  // the widest area rasterised
+    ~CoverageRasterizer();
+    CoverageRasterizer(const CoverageRasterizer&) = delete;
+    CoverageRasterizer& operator=(const CoverageRasterizer&) = delete;
+
+    // The union of the polygons' insides (either winding), antialiased, over `area`.
+    CoverageMask rasterize(const std::vector<DevicePolygon>& polygons, const IntRect& area);
+
+    struct Band;
+
+private:
+    std::unique_ptr<Band> band_;
+};
+
 // The union of the polygons' insides (non-zero), antialiased, over `area`.
 CoverageMask rasterizePolygons(const std::vector<DevicePolygon>& polygons, const IntRect& area);
 // The pixels any of the polygons touches, within `limit`.

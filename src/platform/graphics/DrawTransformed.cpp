@@ -108,12 +108,13 @@ void drawTransformed(BitmapContext& context, CGImageRef image, const CGAffineTra
     const std::vector<DevicePolygon> outline{rectPolygon(CGRectMake(0, 0, double(CGImageGetWidth(image)),
                                                                     double(CGImageGetHeight(image))), imageToDevice)};
     const std::int64_t rows = std::min(kStripRows, region.height());
+    CoverageRasterizer rasterizer(region.width());
     // The sampler writes every pixel of the strip, so the scratch needs no clearing.
     const auto strip = std::make_unique_for_overwrite<std::uint8_t[]>(std::size_t(region.width() * rows) * 4);
     for (std::int64_t y = 0; y < region.height(); y += rows) {
         const std::int64_t n = std::min(rows, region.height() - y);
         sampleBilinear(picture.pixels.data(), picture.width, picture.height, *toImage, region.width(), y, n, strip.get());
         compositeOver(context, strip.get(), region.width() * 4,
-                      rasterizePolygons(outline, {region.x0, region.y0 + y, region.x1, region.y0 + y + n}));
+                      rasterizer.rasterize(outline, {region.x0, region.y0 + y, region.x1, region.y0 + y + n}));
     }
 }

@@ -17,13 +17,19 @@ namespace {
 constexpr std::int64_t kBand = 32;
 
 using Span = std::pair<std::int64_t, std::int64_t>;  // first and last cell, inclusive
+}  // namespace
 
-struct Band {
-    std::int64_t width = 0;  // pixels; the buffer has two more cells per row
+// Its cells are all zero between uses: each use clears the cells it touched.
+struct CoverageRasterizer::Band {
+    std::int64_t capacity = 0;  // the widest row the cells hold
+    std::int64_t width = 0;     // pixels of the current use; a row has two more cells
     std::vector<double> cells;
     std::vector<std::vector<Span>> touched;  // the cells each row's edges touched
 
-    explicit Band(std::int64_t w) : width(w), cells(std::size_t(kBand * (w + 2)), 0.0), touched(kBand) {}
+    explicit Band(std::int64_t w)
+        : capacity(w), width(w), cells(std::size_t(kBand * (w + 2)), 0.0), touched(kBand)
+    {
+    }
     double* row(std::int64_t y) { return cells.data() + y * (width + 2); }
     void touch(std::int64_t y, std::int64_t a, std::int64_t b)
     {
@@ -35,6 +41,9 @@ struct Band {
             spans.emplace_back(a, b);
     }
 };
+
+namespace {
+using Band = CoverageRasterizer::Band;
 
 // One edge piece with 0 ≤ x ≤ width and 0 ≤ y ≤ kBand, band coordinates. `dir` is +1
 // for an edge going down, −1 going up.
@@ -144,9 +153,8 @@ void resolveBand(Band& band, CoverageMask& mask, std::int64_t firstRow, std::int
         spans.clear();
     }
 }
-}  // namespace
 
-void addPolygonCoverage(CoverageMask& mask, const DevicePolygon& polygon)
+void addPolygonCoverage(Band& band, CoverageMask& mask, const DevicePolygon& polygon)
 {
     if (polygon.size() < 3 || mask.area.empty()) return;
     double top = std::numeric_limits<double>::infinity(), bottom = -top;
@@ -154,7 +162,7 @@ void addPolygonCoverage(CoverageMask& mask, const DevicePolygon& polygon)
     const std::int64_t height = mask.area.height();
     const std::int64_t first = std::clamp<std::int64_t>(std::int64_t(std::floor(top)) - mask.area.y0, 0, height);
     const std::int64_t end = std::clamp<std::int64_t>(std::int64_t(std::ceil(bottom)) - mask.area.y0, 0, height);
-    Band band(mask.area.width());
+    band.width = mask.area.width();
     for (std::int64_t b0 = first; b0 < end; b0 += kBand) {
         const double oy = double(mask.area.y0 + b0), ox = double(mask.area.x0);
         for (std::size_t i = 0; i < polygon.size(); ++i) {
@@ -164,4 +172,26 @@ void addPolygonCoverage(CoverageMask& mask, const DevicePolygon& polygon)
         }
         resolveBand(band, mask, b0, std::min(kBand, end - b0));
     }
+    // Rows of the last band beyond the mask may hold cells of edges cut at its bottom.
+    for (std::int64_t y = 0; y < kBand; ++y) {
+        for (const Span& span : band.touched[std::size_t(y)])
+            std::fill(band.row(y) + span.first, band.row(y) + span.second + 1, 0.0);
+        band.touched[std::size_t(y)].clear();
+    }
+}
+}  // namespace
+
+CoverageRasterizer::CoverageRasterizer(std::int64_t width) : band_(std::make_unique<Band>(std::max<std::int64_t>(width, 1))) {}
+CoverageRasterizer::~CoverageRasterizer() = default;
+
+CoverageMask CoverageRasterizer::rasterize(const std::vector<DevicePolygon>& polygons, const IntRect& area)
+{
+    CoverageMask mask;
+    if (area.empty()) return mask;
+    mask.area = area;
+    mask.stride = maskStride(area.width());
+    mask.bits.assign(static_cast<std::size_t>(mask.stride * area.height()), 0);
+    if (area.width() > band_->capacity) *band_ = Band(area.width());
+    for (const DevicePolygon& polygon : polygons) addPolygonCoverage(*band_, mask, polygon);
+    return mask;
 }
