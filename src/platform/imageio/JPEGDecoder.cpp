@@ -151,7 +151,9 @@ bool readRows(JPEGReader& reader, ARGBRows& rows, JSAMPLE* cmykRow)
     while (cinfo.output_scanline < cinfo.output_height) {
         std::uint8_t* row = rows.appendRow();
         JSAMPROW target = cmyk ? cmykRow : row;
-        if (jpeg_read_scanlines(&cinfo, &target, 1) != 1) return false;
+        // Stop at the first made-up row: a short file declaring a huge picture then
+        // costs only the rows it really held.
+        if (jpeg_read_scanlines(&cinfo, &target, 1) != 1 || reader.errors.inventedPixels) return false;
         if (cmyk) cmykToARGB(cmykRow, row, rows.width(), cinfo.saw_Adobe_marker);
     }
     jpeg_finish_decompress(&cinfo);
