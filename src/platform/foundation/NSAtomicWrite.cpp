@@ -68,18 +68,20 @@ bool linkUnnamed(int fd, int folder, const std::string& name, std::string& tempo
 
 enum class Outcome { written, failed, unsupported };
 
-// The new bytes under a temporary name in `folder`, flushed and closed.
+// The new bytes under a temporary name in `folder`, flushed. The file is handed back
+// still open: closing it is left until after the rename, so that the moments in
+// which a killed writer would leave the temporary name behind are as few as can be.
 Outcome writeTemporary(int folder, const std::string& name, mode_t mode, std::span<const std::uint8_t> bytes,
-                       NSAtomicTemporary kind, std::string& temporaryName)
+                       NSAtomicTemporary kind, std::string& temporaryName, FileDescriptor& file)
 {
     if (kind == NSAtomicTemporary::named) {
-        FileDescriptor file = createNamed(folder, name, temporaryName);
+        file = createNamed(folder, name, temporaryName);
         if (!file) return Outcome::failed;
-        if (fillAndFlush(file.get(), mode, bytes) && file.close()) return Outcome::written;
+        if (fillAndFlush(file.get(), mode, bytes)) return Outcome::written;
         ::unlinkat(folder, temporaryName.c_str(), 0);
         return Outcome::failed;
     }
-    FileDescriptor file(::openat(folder, ".", O_WRONLY | O_TMPFILE | O_CLOEXEC, 0600));
+    file = FileDescriptor(::openat(folder, ".", O_WRONLY | O_TMPFILE | O_CLOEXEC, 0600));
     if (!file) {
         bool unsupported = errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL;
         return unsupported ? Outcome::unsupported : Outcome::failed;
@@ -87,9 +89,7 @@ Outcome writeTemporary(int folder, const std::string& name, mode_t mode, std::sp
     if (!fillAndFlush(file.get(), mode, bytes)) return Outcome::failed;
     // Without /proc the file cannot be named; the named road still works.
     if (!linkUnnamed(file.get(), folder, name, temporaryName)) return Outcome::unsupported;
-    if (file.close()) return Outcome::written;
-    ::unlinkat(folder, temporaryName.c_str(), 0);
-    return Outcome::failed;
+    return Outcome::written;
 }
 
 bool flushFolder(int folder)
@@ -115,10 +115,11 @@ bool NSWriteFileAtomically(const std::string& path, std::span<const std::uint8_t
 
     mode_t mode = modeOfReplacedFile(folder.get(), name);
     std::string temporaryName;
+    FileDescriptor file;
     NSAtomicTemporary kind = temporary == NSAtomicTemporary::named ? temporary : NSAtomicTemporary::unnamed;
-    Outcome outcome = writeTemporary(folder.get(), name, mode, bytes, kind, temporaryName);
+    Outcome outcome = writeTemporary(folder.get(), name, mode, bytes, kind, temporaryName, file);
     if (outcome == Outcome::unsupported && temporary == NSAtomicTemporary::automatic)
-        outcome = writeTemporary(folder.get(), name, mode, bytes, NSAtomicTemporary::named, temporaryName);
+        outcome = writeTemporary(folder.get(), name, mode, bytes, NSAtomicTemporary::named, temporaryName, file);
     if (outcome != Outcome::written) return false;
 
     // rename() replaces whatever name is at the target, a symbolic link included,
@@ -127,5 +128,7 @@ bool NSWriteFileAtomically(const std::string& path, std::span<const std::uint8_t
         ::unlinkat(folder.get(), temporaryName.c_str(), 0);
         return false;
     }
-    return flushFolder(folder.get());
+    // The bytes were flushed before the rename; a close that still fails reports a
+    // write the filesystem lost, with the new name already in place.
+    return file.close() && flushFolder(folder.get());
 }

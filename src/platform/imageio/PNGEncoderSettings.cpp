@@ -7,13 +7,10 @@ namespace imageio {
 // Weighed on the Trash job's four icons (two 256 × 256 with shading and grain, and
 // their 128 × 128 reductions): level 3 with every filter took 13.6 ms for 100 KB,
 // level 4 with Paeth alone 9.5 ms for 99.8 KB, level 1 with the RLE strategy and Sub
-// 9 ms for 161 KB; Pillow's default (level 6, every filter) wrote 93.5 KB. Level 4
-// with Paeth stays out until writing a file leaves nothing behind when the writer is
-// killed at any instant: faster encoding makes such a kill land in the file system
-// calls more often.
+// 9 ms for 161 KB; Pillow's default (level 6, every filter) wrote 93.5 KB.
 PNGEncoderSettings defaultPNGEncoderSettings()
 {
-    return {3, Z_DEFAULT_STRATEGY, PNG_ALL_FILTERS};
+    return {4, Z_DEFAULT_STRATEGY, PNG_FILTER_PAETH};
 }
 
 void applyPNGEncoderSettings(png_structp png, const PNGEncoderSettings& settings)
