@@ -7,7 +7,7 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstring>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -45,7 +45,10 @@ ARGBContext makeContext(std::size_t width, std::size_t height)
     }
     const std::size_t bytesPerRow = width * 4;
     const std::size_t byteCount = bytesPerRow * height;
-    MallocBuffer buffer(static_cast<std::uint8_t*>(std::malloc(byteCount)));
+    // calloc is malloc with the clearing to transparent black done by the allocator,
+    // which gets fresh pages from the system already zeroed instead of clearing them
+    // again; the buffer is still the owner's to free with free.
+    MallocBuffer buffer(static_cast<std::uint8_t*>(std::calloc(byteCount, 1)));
     if (!buffer) {
         NSLog(kMallocFailed);
         return {};
@@ -57,7 +60,6 @@ ARGBContext makeContext(std::size_t width, std::size_t height)
         NSLog(kCreateFailed);
         return {};
     }
-    std::memset(buffer.get(), 0, byteCount);
     return ARGBContext(std::move(buffer), CFRef<CGContext>::adopt(context));
 }
 

@@ -4,8 +4,10 @@
 #include "platform/foundation/NSAssertionHandler.h"
 #include "platform/graphics/CGBitmapContext.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -72,6 +74,19 @@ void forEachRawPixel(BitmapContextRep& rep, Visit&& visit)
     rep.setNeedsUpdate(true);
 }
 
+// Calls `visit` with each stored row (A, R, G, B pixels) and its width in pixels.
+template <class Visit>
+void forEachStoredRow(BitmapContextRep& rep, Visit&& visit)
+{
+    const BMPoint size = rep.bitmapSize();
+    auto* rows = static_cast<std::uint8_t*>(CGBitmapContextGetData(rep.context()));
+    if (!rows || size.x <= 0 || size.y <= 0) return;
+    const std::size_t bytesPerRow = CGBitmapContextGetBytesPerRow(rep.context());
+    for (std::int64_t y = 0; y < size.y; ++y) visit(rows + static_cast<std::size_t>(y) * bytesPerRow,
+                                                    static_cast<std::size_t>(size.x));
+    rep.setNeedsUpdate(true);
+}
+
 }  // namespace
 
 BMPixel QVImageBitmapRep::getPixelAtPoint(BMPoint point) const
@@ -96,8 +111,17 @@ void QVImageBitmapRep::setPixel(BMPixel pixel, BMPoint atPoint)
 
 void QVImageBitmapRep::invertColors()
 {
-    forEachRawPixel(*this, [](std::uint8_t raw[4]) {
-        for (int c = 0; c < 3; ++c) raw[c] = static_cast<std::uint8_t>(255 - raw[c]);
+    // 255 − c of a byte is c XOR 255, and the colour bytes are the last three of each
+    // stored pixel: one XOR of every pixel's word inverts them and leaves alpha, in a
+    // loop the compiler vectorises.
+    constexpr std::uint32_t kColourBytes = std::endian::native == std::endian::little ? 0xFFFFFF00u : 0x00FFFFFFu;
+    forEachStoredRow(*this, [](std::uint8_t* row, std::size_t width) {
+        for (std::size_t x = 0; x < width; ++x) {
+            std::uint32_t pixel;
+            std::memcpy(&pixel, row + x * 4, 4);
+            pixel ^= kColourBytes;
+            std::memcpy(row + x * 4, &pixel, 4);
+        }
     });
 }
 
