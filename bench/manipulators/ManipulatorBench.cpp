@@ -42,9 +42,10 @@ void BM_Memcpy(benchmark::State& state)
     setBytes(state);
 }
 
-// rotate: replaces the bitmap, so each round starts from a fresh copy made outside
-// the timing.
-void BM_Rotate45(benchmark::State& state)
+// In-place operations replace the bitmap, so each round starts from a fresh copy
+// made outside the timing.
+template <class Operation>
+void timeOnFreshCopies(benchmark::State& state, Operation&& operation)
 {
     const auto source = patternRep();
     for (auto _ : state) {
@@ -52,10 +53,15 @@ void BM_Rotate45(benchmark::State& state)
         auto rep = source->copyWithZone();
         (void)rep->CGImage();
         state.ResumeTiming();
-        rep->rotate(45);
+        operation(*rep);
         benchmark::DoNotOptimize(rep->context());
     }
     setBytes(state);
+}
+
+void BM_Rotate45(benchmark::State& state)
+{
+    timeOnFreshCopies(state, [](QVImageBitmapRep& rep) { rep.rotate(45); });
 }
 
 void BM_ImageByRotating45(benchmark::State& state)
@@ -68,16 +74,7 @@ void BM_ImageByRotating45(benchmark::State& state)
 
 void BM_CropTopEllipse(benchmark::State& state)
 {
-    const auto source = patternRep();
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto rep = source->copyWithZone();
-        (void)rep->CGImage();
-        state.ResumeTiming();
-        rep->cropTopEllipse(CGRectMake(0, 0, kSide, kSide));
-        benchmark::DoNotOptimize(rep->context());
-    }
-    setBytes(state);
+    timeOnFreshCopies(state, [](QVImageBitmapRep& rep) { rep.cropTopEllipse(CGRectMake(0, 0, kSide, kSide)); });
 }
 
 // A 2048 × 2048 picture enlarged into the whole bitmap.
