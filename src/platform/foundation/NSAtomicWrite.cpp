@@ -4,8 +4,11 @@
 #include "platform/foundation/NSPathUtilities.h"
 
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
+#include <memory>
 #include <random>
+#include <string_view>
 #include <sys/stat.h>
 
 namespace {
@@ -98,6 +101,29 @@ bool flushFolder(int folder)
     return ::fsync(folder) == 0 || errno == EINVAL || errno == EROFS;
 }
 
+// A writer killed between naming its temporary file and renaming it over the target
+// leaves that name behind, and no system call closes the gap. The next write of the
+// same file sweeps such leftovers away: only regular files of this user with no other
+// link, never what somebody else planted, never a folder, never through a link.
+void removeLeftoverTemporaries(int folder, const std::string& name)
+{
+    const std::string prefix = NSAtomicTemporaryPrefix(name);
+    int listing = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listing < 0) return;
+    std::unique_ptr<DIR, int (*)(DIR*)> entries(::fdopendir(listing), ::closedir);
+    if (!entries) {
+        ::close(listing);
+        return;
+    }
+    const uid_t self = ::geteuid();
+    while (const dirent* entry = ::readdir(entries.get())) {
+        if (!std::string_view(entry->d_name).starts_with(prefix)) continue;
+        struct stat info {};
+        if (::fstatat(folder, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (S_ISREG(info.st_mode) && info.st_uid == self && info.st_nlink == 1) ::unlinkat(folder, entry->d_name, 0);
+    }
+}
+
 }  // namespace
 
 std::string NSAtomicTemporaryPrefix(const std::string& name)
@@ -113,6 +139,7 @@ bool NSWriteFileAtomically(const std::string& path, std::span<const std::uint8_t
     FileDescriptor folder = openFolderNotFollowingLink(folderPath);
     if (!folder) return false;
 
+    removeLeftoverTemporaries(folder.get(), name);
     mode_t mode = modeOfReplacedFile(folder.get(), name);
     std::string temporaryName;
     FileDescriptor file;

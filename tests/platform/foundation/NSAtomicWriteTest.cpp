@@ -120,6 +120,30 @@ TEST_P(NSAtomicWriteTest, TemporaryNamesStayWithinTheNameLimit)
     EXPECT_EQ(namesIn(folder.path()), std::set<std::string>{longName});
 }
 
+// What a writer killed before its rename left is swept by the next write of the same
+// file; what is not plainly such a leftover (another file's, a folder, a file with a
+// second link, one of another user) stays.
+TEST_P(NSAtomicWriteTest, NextWriteSweepsALeftoverTemporaryAndNothingElse)
+{
+    const std::string prefix = NSAtomicTemporaryPrefix("target.png");
+    writeText(folder / (prefix + "killed"), "half");
+    writeText(folder / (NSAtomicTemporaryPrefix("other.png") + "killed"), "other's");
+    ::mkdir((folder / (prefix + "folder")).c_str(), 0755);
+    writeText(folder / "kept", "kept");
+    ASSERT_EQ(::link((folder / "kept").c_str(), (folder / (prefix + "hardlink")).c_str()), 0);
+    std::set<std::string> expected{"target.png", NSAtomicTemporaryPrefix("other.png") + "killed", prefix + "folder",
+                                   "kept", prefix + "hardlink"};
+    if (::geteuid() == 0) {
+        writeText(folder / (prefix + "planted"), "somebody else's");
+        ASSERT_EQ(::chown((folder / (prefix + "planted")).c_str(), 65534, 65534), 0);
+        expected.insert(prefix + "planted");
+    }
+
+    ASSERT_TRUE(write(folder / "target.png", bytesOf("new")));
+    EXPECT_EQ(namesIn(folder.path()), expected);
+    EXPECT_EQ(readText(folder / "kept"), "kept");
+}
+
 INSTANTIATE_TEST_SUITE_P(Temporaries, NSAtomicWriteTest,
                          testing::Values(NSAtomicTemporary::unnamed, NSAtomicTemporary::named),
                          [](const testing::TestParamInfo<NSAtomicTemporary>& info) {

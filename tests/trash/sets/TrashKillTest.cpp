@@ -1,7 +1,9 @@
 // A writer killed at random moments: every Trash file afterwards holds the bytes of
-// one of the two sets whole, and nothing else is left in the folder.
+// one of the two sets whole, nothing foreign is left in the folder, and the next write
+// leaves nothing but the set.
 
 #include "TrashFixtures.h"
+#include "platform/foundation/NSAtomicWrite.h"
 #include "trash/QVTrashIcon.h"
 
 #include <chrono>
@@ -33,6 +35,13 @@ FolderSnapshot bytesWritten(const QVTrashIcon& set)
     return snapshot(folder.path());
 }
 
+bool isLeftoverTemporary(const std::string& entry)
+{
+    for (const std::string& name : kAllNames)
+        if (entry.starts_with(NSAtomicTemporaryPrefix(name))) return true;
+    return false;
+}
+
 }  // namespace
 
 TEST(TrashKillTest, KilledWriterLeavesEveryFileWholeAndNoTemporary)
@@ -62,8 +71,13 @@ TEST(TrashKillTest, KilledWriterLeavesEveryFileWholeAndNoTemporary)
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
 
-        const FolderSnapshot after = snapshot(folder.path());
-        ASSERT_EQ(namesOf(after), namesOf(oldBytes)) << "run " << runs << ": a temporary file or a missing file";
+        FolderSnapshot after = snapshot(folder.path());
+        // A kill between naming the temporary file and renaming it over its target
+        // leaves the name, which no system call can avoid; it must be the writer's own
+        // and at most one, and the next write sweeps it (checked at the end).
+        const auto leftovers = std::erase_if(after, [](const auto& entry) { return isLeftoverTemporary(entry.first); });
+        ASSERT_LE(leftovers, 1u) << "run " << runs << ": more than the one write in flight left a temporary file";
+        ASSERT_EQ(namesOf(after), namesOf(oldBytes)) << "run " << runs << ": a foreign or a missing file";
         std::set<bool> sources;
         for (const auto& [name, bytes] : after) {
             const bool isOld = bytes == oldBytes.at(name), isNew = bytes == newBytes.at(name);
@@ -74,4 +88,6 @@ TEST(TrashKillTest, KilledWriterLeavesEveryFileWholeAndNoTemporary)
     }
     // A test that never caught a write half-way would prove nothing.
     EXPECT_GT(mixedFolders, 0) << runs << " runs";
+    ASSERT_TRUE(newSet->writeToDirectory(folder.path()));
+    EXPECT_EQ(snapshot(folder.path()), newBytes) << "a whole write leaves the new set and nothing else";
 }
