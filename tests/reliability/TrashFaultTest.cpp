@@ -26,19 +26,6 @@ namespace {
 
 constexpr uid_t kNobody = 65534;
 
-std::shared_ptr<QVTrashIcon> reflectiveSet(int seed)
-{
-    return QVTrashIcon::trashWithFull(seededPicture(seed), seededPicture(seed + 1, 256, 256, true),
-                                      seededPicture(seed + 2), seededPicture(seed + 3, 256, 256, true));
-}
-
-FolderSnapshot bytesWritten(const QVSimpleTrashIcon& set)
-{
-    FixtureFolder folder;
-    EXPECT_TRUE(set.writeToDirectory(folder.path()));
-    return snapshot(folder.path());
-}
-
 // Names in `now` that hold neither the old nor the new bytes, or that neither had.
 std::vector<std::string> brokenNames(const FolderSnapshot& now, const FolderSnapshot& oldBytes,
                                      const FolderSnapshot& newBytes)

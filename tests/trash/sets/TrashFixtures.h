@@ -4,6 +4,7 @@
 
 #include "support/BitmapTestSupport.h"
 #include "trash/QVSimpleTrashIcon.h"
+#include "trash/QVTrashIcon.h"
 #include "trash/QVTrashFileNames.h"
 
 #include <gtest/gtest.h>
@@ -167,6 +168,21 @@ inline std::vector<std::string> namesOf(const FolderSnapshot& files)
     std::vector<std::string> names;
     for (const auto& entry : files) names.push_back(entry.first);
     return names;
+}
+
+// A reflective set told apart by its seed: four pictures, the reflections translucent.
+inline std::shared_ptr<QVTrashIcon> reflectiveSet(int seed)
+{
+    return QVTrashIcon::trashWithFull(seededPicture(seed), seededPicture(seed + 1, 256, 256, true),
+                                      seededPicture(seed + 2), seededPicture(seed + 3, 256, 256, true));
+}
+
+// The bytes each name holds after a whole write of the set into an empty folder.
+inline FolderSnapshot bytesWritten(const QVSimpleTrashIcon& set)
+{
+    FixtureFolder folder;
+    EXPECT_TRUE(set.writeToDirectory(folder.path()));
+    return snapshot(folder.path());
 }
 
 }  // namespace trashtest

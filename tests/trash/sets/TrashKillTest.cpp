@@ -21,20 +21,6 @@ namespace {
 constexpr int kRuns = 40;
 constexpr auto kTimeBudget = std::chrono::seconds(30);
 
-std::shared_ptr<QVTrashIcon> reflectiveSet(int seed)
-{
-    return QVTrashIcon::trashWithFull(seededPicture(seed), seededPicture(seed + 1, 256, 256, true),
-                                      seededPicture(seed + 2), seededPicture(seed + 3, 256, 256, true));
-}
-
-// The bytes each name holds after a whole write of the set.
-FolderSnapshot bytesWritten(const QVTrashIcon& set)
-{
-    FixtureFolder folder;
-    EXPECT_TRUE(set.writeToDirectory(folder.path()));
-    return snapshot(folder.path());
-}
-
 bool isLeftoverTemporary(const std::string& entry)
 {
     for (const std::string& name : kAllNames)
