@@ -4,8 +4,8 @@
 // [crop, scale, rotation, draw] that it makes when first needed; it also carries the
 // per-pixel colour operations. The operations that only read the bitmap (image,
 // copyWithZone, croppedImageWithFrame, imageByRotating, CGImage) work on a const rep;
-// they may make the manipulator list and the snapshot, caches that change nothing a
-// caller sees.
+// they may still make the manipulator list and the snapshot, which are caches: no
+// pixel and no later result depends on when they were made.
 
 #include "BMTypes.h"
 #include "BitmapContextManipulator.h"
