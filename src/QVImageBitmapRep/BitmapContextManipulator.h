@@ -1,6 +1,7 @@
 #pragma once
 // Base of the manipulators: works on a bitmap context rep only through the rep's own
-// operations, which it offers itself and hands on unchanged.
+// operations, which it offers itself and hands on unchanged. Constness reaches
+// through: a const manipulator sees its rep as const.
 
 #include "ARGBContext.h"
 #include "BitmapContextRep.h"
@@ -11,18 +12,22 @@ public:
     explicit BitmapContextManipulator(BitmapContextRep* rep) : bitmapContext_(rep) {}
     virtual ~BitmapContextManipulator() = default;
 
-    BitmapContextRep* bitmapContext() const { return bitmapContext_; }
+    BitmapContextRep* bitmapContext() { return bitmapContext_; }
+    const BitmapContextRep* bitmapContext() const { return bitmapContext_; }
     void setBitmapContext(BitmapContextRep* rep) { bitmapContext_ = rep; }
 
-    CGContextRef context() const { return bitmapContext_->context(); }
-    void setContext(CGContextRef newContext) { bitmapContext_->setContext(newContext); }
+    CGContextRef context() { return bitmapContext_->context(); }
+    const CGContext* context() const { return rep().context(); }
     void setContext(ARGBContext&& newContext) { bitmapContext_->setContext(std::move(newContext)); }
-    BMPoint bitmapSize() const { return bitmapContext_->bitmapSize(); }
+    void setContext(TakeOverBuffer tag, CGContextRef newContext) { bitmapContext_->setContext(tag, newContext); }
+    BMPoint bitmapSize() const { return rep().bitmapSize(); }
     void setNeedsUpdate(bool flag) { bitmapContext_->setNeedsUpdate(flag); }
-    void getRawPixel(std::uint8_t dest[4], BMPoint atPoint) const { bitmapContext_->getRawPixel(dest, atPoint); }
+    void getRawPixel(std::uint8_t dest[4], BMPoint atPoint) const { rep().getRawPixel(dest, atPoint); }
     void setRawPixel(const std::uint8_t source[4], BMPoint atPoint) { bitmapContext_->setRawPixel(source, atPoint); }
-    CFRef<::CGImage> CGImage() { return bitmapContext_->CGImage(); }
+    CFRef<::CGImage> CGImage() const { return rep().CGImage(); }
 
 private:
+    const BitmapContextRep& rep() const { return *bitmapContext_; }
+
     BitmapContextRep* bitmapContext_;
 };

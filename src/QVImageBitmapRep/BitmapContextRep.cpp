@@ -58,7 +58,7 @@ void BitmapContextRep::adoptContext(CFRef<CGContext> context)
     needsUpdate_ = true;
 }
 
-void BitmapContextRep::setContext(CGContextRef newContext)
+void BitmapContextRep::setContext(TakeOverBuffer, CGContextRef newContext)
 {
     if (newContext == context_.get()) return;
     adoptContext(CFRef<CGContext>::retain(newContext));
@@ -102,7 +102,7 @@ void BitmapContextRep::setRawPixel(const std::uint8_t source[4], BMPoint atPoint
     needsUpdate_ = true;
 }
 
-CFRef<::CGImage> BitmapContextRep::CGImage()
+CFRef<::CGImage> BitmapContextRep::CGImage() const
 {
     if (needsUpdate_) {
         lastImage_.reset();

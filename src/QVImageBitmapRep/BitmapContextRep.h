@@ -1,7 +1,8 @@
 #pragma once
 // Owns one ARGB context with its pixel buffer: bounds-checked raw pixel access, the
 // bitmap's size, replacement of the whole context, and a raster image of the content
-// that is cached until the content changes.
+// that is cached until the content changes. A const rep can be read and pictured but
+// not drawn into: its cached snapshot is the only state a const operation updates.
 
 #include "BMTypes.h"
 #include "MallocBuffer.h"
@@ -14,6 +15,15 @@
 #include <memory>
 
 class ARGBContext;
+
+// Names the one setContext that takes over the pixel buffer of a bare context: from
+// the call on, the rep frees that buffer with free(), so nobody else may. The tag must
+// be spelt out (it has no implicit construction), so a context that still has another
+// owner of its buffer, such as an ARGBContext's, cannot be handed over by accident.
+struct TakeOverBuffer {
+    explicit TakeOverBuffer() = default;
+};
+inline constexpr TakeOverBuffer takeOverBuffer{};
 
 class BitmapContextRep {
 public:
@@ -30,22 +40,31 @@ public:
     BitmapContextRep& operator=(const BitmapContextRep&) = delete;
     virtual ~BitmapContextRep();
 
-    // The held context, borrowed: valid only while the rep holds it.
-    CGContextRef context() const { return context_.get(); }
-    // Takes one reference to `newContext` and takes over its pixel buffer, which it
-    // frees when it lets go; the old context is released and its buffer freed. The
-    // held context itself changes nothing at all. Null leaves the rep without a context.
-    void setContext(CGContextRef newContext);
-    // The same hand-over for a context the caller owns with its buffer.
+    // The held context, borrowed: valid only while the rep holds it. Whoever draws
+    // into it calls setNeedsUpdate(true) afterwards.
+    CGContextRef context() { return context_.get(); }
+    // The same context seen through a const rep: for identity only, not for drawing.
+    const CGContext* context() const { return context_.get(); }
+    // The everyday hand-over: the rep takes one reference to the context and takes
+    // its buffer over from `newContext`, which keeps only its own reference; the old
+    // context is released and its buffer freed. The held context itself changes
+    // nothing at all. An empty `newContext` leaves the rep without a context.
     void setContext(ARGBContext&& newContext);
+    // Takes one reference to a bare `newContext` and takes over its pixel buffer,
+    // which the rep frees with free() when it lets go; the caller keeps and releases
+    // its own reference. Otherwise as above; null leaves the rep without a context.
+    void setContext(TakeOverBuffer, CGContextRef newContext);
     BMPoint bitmapSize() const;
     void setNeedsUpdate(bool flag) { needsUpdate_ = flag; }
     // Raw pixel: R, G, B, A with the colours premultiplied exactly as stored. Points
     // outside the bitmap raise "Point must be within bitmap." (x tested first).
     void getRawPixel(std::uint8_t dest[4], BMPoint atPoint) const;
     void setRawPixel(const std::uint8_t source[4], BMPoint atPoint);
-    // A snapshot of the content, made only when the content changed since the last.
-    CFRef<::CGImage> CGImage();
+    // A snapshot of the content, made only when the content changed since the last:
+    // repeated calls without a change give the same raster image. Const because the
+    // snapshot is a cache of the content; like the rest of the rep it is meant for one
+    // thread and is not guarded.
+    CFRef<::CGImage> CGImage() const;
 
     bool needsUpdate() const { return needsUpdate_; }
 
@@ -74,7 +93,7 @@ private:
     void adoptContext(CFRef<CGContext> context);
 
     CFRef<CGContext> context_;
-    CFRef<::CGImage> lastImage_;
-    MallocBuffer bitmapData_;  // the buffer of context_
-    bool needsUpdate_ = false;
+    mutable CFRef<::CGImage> lastImage_;  // the snapshot cache, kept by CGImage()
+    MallocBuffer bitmapData_;             // the buffer of context_
+    mutable bool needsUpdate_ = false;    // lastImage_ may be out of date
 };

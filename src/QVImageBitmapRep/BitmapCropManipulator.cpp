@@ -18,7 +18,7 @@ double bottomFromTop(const CGRect& frame, double bitmapHeight)
 
 // A canvas of the frame's size holding the old picture shifted so that the frame's
 // bottom-left corner lands on the canvas's; no canvas when the creator refuses it.
-ARGBContext canvasWithPicture(BitmapContextManipulator& manipulator, CGRect frame, double bottom)
+ARGBContext canvasWithPicture(const BitmapContextManipulator& manipulator, CGRect frame, double bottom)
 {
     const BMPoint size = manipulator.bitmapSize();
     ARGBContext canvas = CGContextCreator::newARGBBitmapContextWithSize(frame.size);
@@ -62,7 +62,7 @@ void BitmapCropManipulator::cropTopEllipse(CGRect frame)
     setContext(std::move(canvas));
 }
 
-CFRef<::CGImage> BitmapCropManipulator::croppedImageWithFrame(CGRect frame)
+CFRef<::CGImage> BitmapCropManipulator::croppedImageWithFrame(CGRect frame) const
 {
     // The snapshot keeps its own pixels, so the canvas (context, then buffer) can go
     // when this returns.

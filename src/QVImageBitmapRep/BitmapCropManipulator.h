@@ -15,5 +15,5 @@ public:
     // As cropTopFrame after rounding the frame; outside the inscribed ellipse is transparent.
     void cropTopEllipse(CGRect frame);
     // What cropFrame would leave, as a new raster image; the bitmap is not changed.
-    CFRef<::CGImage> croppedImageWithFrame(CGRect frame);
+    CFRef<::CGImage> croppedImageWithFrame(CGRect frame) const;
 };

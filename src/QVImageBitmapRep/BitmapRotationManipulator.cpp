@@ -17,7 +17,7 @@ bool turnsNothing(double angle)
     return angle == 0 || !std::isfinite(angle);
 }
 
-ARGBContext rotatedCanvas(BitmapContextManipulator& manipulator, const BitmapRotationGeometry& geometry)
+ARGBContext rotatedCanvas(const BitmapContextManipulator& manipulator, const BitmapRotationGeometry& geometry)
 {
     ARGBContext canvas = CGContextCreator::newARGBBitmapContextWithSize(geometry.canvas);
     const CFRef<::CGImage> picture = manipulator.CGImage();
@@ -44,7 +44,7 @@ void BitmapRotationManipulator::rotate(double angle)
     setContext(rotatedCanvas(*this, geometry));
 }
 
-CFRef<::CGImage> BitmapRotationManipulator::imageByRotating(double angle)
+CFRef<::CGImage> BitmapRotationManipulator::imageByRotating(double angle) const
 {
     if (turnsNothing(angle)) return CGImage();
     const auto geometry = BitmapRotationGeometryMake(bitmapSize(), angle, BitmapRotationCanvas::RoundedUp);

@@ -11,7 +11,7 @@ public:
 
     void rotate(double angle);
     // The rotated canvas as a new raster image; the bitmap is not changed.
-    CFRef<::CGImage> imageByRotating(double angle);
+    CFRef<::CGImage> imageByRotating(double angle) const;
 
 private:
     static CGPoint locationForAngle(double degrees, double radius);

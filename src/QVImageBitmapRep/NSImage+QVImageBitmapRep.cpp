@@ -2,7 +2,10 @@
 
 #include "BMTypes.h"
 
-std::shared_ptr<NSImage> imageFromImageBitmapRep(QVImageBitmapRep& rep) { return rep.image(); }
+std::shared_ptr<NSImage> imageFromImageBitmapRep(const QVImageBitmapRep& rep)
+{
+    return rep.image();
+}
 
 std::shared_ptr<QVImageBitmapRep> imageBitmapRep(const NSImage& image) { return QVImageBitmapRep::initWithImage(&image); }
 

@@ -11,7 +11,7 @@
 
 #include <memory>
 
-std::shared_ptr<NSImage> imageFromImageBitmapRep(QVImageBitmapRep& rep);
+std::shared_ptr<NSImage> imageFromImageBitmapRep(const QVImageBitmapRep& rep);
 std::shared_ptr<QVImageBitmapRep> imageBitmapRep(const NSImage& image);
 // Exactly round(width) × round(height), the picture stretched.
 std::shared_ptr<NSImage> imageByScalingToSize(const NSImage& image, CGSize size);

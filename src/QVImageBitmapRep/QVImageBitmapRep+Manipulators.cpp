@@ -12,14 +12,14 @@ void QVImageBitmapRep::cropTopFrame(CGRect frame) { manipulator<BitmapCropManipu
 
 void QVImageBitmapRep::cropTopEllipse(CGRect frame) { manipulator<BitmapCropManipulator>().cropTopEllipse(frame); }
 
-CFRef<::CGImage> QVImageBitmapRep::croppedImageWithFrame(CGRect frame)
+CFRef<::CGImage> QVImageBitmapRep::croppedImageWithFrame(CGRect frame) const
 {
     return manipulator<BitmapCropManipulator>().croppedImageWithFrame(frame);
 }
 
 void QVImageBitmapRep::rotate(double angle) { manipulator<BitmapRotationManipulator>().rotate(angle); }
 
-CFRef<::CGImage> QVImageBitmapRep::imageByRotating(double angle)
+CFRef<::CGImage> QVImageBitmapRep::imageByRotating(double angle) const
 {
     return manipulator<BitmapRotationManipulator>().imageByRotating(angle);
 }

@@ -17,7 +17,7 @@ std::shared_ptr<QVImageBitmapRep> QVImageBitmapRep::imageBitmapRepWithImage(cons
     return initWithImage(image);
 }
 
-std::shared_ptr<NSImage> QVImageBitmapRep::image()
+std::shared_ptr<NSImage> QVImageBitmapRep::image() const
 {
     const CFRef<::CGImage> snapshot = CGImage();
     if (!snapshot) return nullptr;
@@ -35,7 +35,17 @@ void QVImageBitmapRep::generateBaseClasses()
     };
 }
 
-std::shared_ptr<QVImageBitmapRep> QVImageBitmapRep::copyWithZone(void* /*zone*/)
+const QVImageBitmapRep::ManipulatorList& QVImageBitmapRep::madeBaseClasses() const
+{
+    // A const rep makes its list too. The manipulators keep a plain pointer back for
+    // the changing operations; a const rep hands them out only as const manipulators,
+    // whose operations read the rep as const, so none of them can change it. Making
+    // the list touches nothing but the mutable list itself.
+    if (baseClasses_.empty()) const_cast<QVImageBitmapRep*>(this)->generateBaseClasses();
+    return baseClasses_;
+}
+
+std::shared_ptr<QVImageBitmapRep> QVImageBitmapRep::copyWithZone(void* /*zone*/) const
 {
     const BMPoint size = bitmapSize();
     auto copy = QVImageBitmapRep::initWithSize(size);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,7 +16,7 @@ namespace {
 
 using namespace bitmaptest;
 
-std::vector<std::uint8_t> bufferBytes(const BitmapContextRep& rep)
+std::vector<std::uint8_t> bufferBytes(BitmapContextRep& rep)
 {
     const BMPoint size = rep.bitmapSize();
     const auto* bytes = static_cast<const std::uint8_t*>(CGBitmapContextGetData(rep.context()));
@@ -162,12 +163,12 @@ TEST(BitmapContextRepTest, SettingTheHeldContextDoesNothingAtAll)
     const auto rep = BitmapContextRep::initWithSize({2, 2});
     const CFRef<CGImage> snapshot = rep->CGImage();
     CGContextRef held = rep->context();
-    rep->setContext(held);
+    rep->setContext(takeOverBuffer, held);
     EXPECT_EQ(rep->context(), held);
     EXPECT_FALSE(rep->needsUpdate());
     EXPECT_EQ(rep->CGImage().get(), snapshot.get());
     rep->setNeedsUpdate(true);
-    rep->setContext(held);
+    rep->setContext(takeOverBuffer, held);
     EXPECT_TRUE(rep->needsUpdate());
     // The buffer is still the rep's: writing and reading it is sound.
     EXPECT_EQ(rawPixel(*rep, 1, 1), kTransparent);
@@ -197,7 +198,7 @@ TEST(BitmapContextRepTest, RawContextHandOverTakesTheBufferOver)
     const auto rep = BitmapContextRep::initWithSize({2, 2});
     ARGBContext replacement = CGContextCreator::newARGBBitmapContextWithSize(CGSizeMake(4, 4));
     replacement.disownBuffer();  // the rep frees it from now on
-    rep->setContext(replacement.get());
+    rep->setContext(takeOverBuffer, replacement.get());
     replacement = ARGBContext();  // the caller's own reference goes; the rep keeps its own
     EXPECT_TRUE(BMPointEquals(rep->bitmapSize(), {4, 4}));
     EXPECT_EQ(rawPixel(*rep, 3, 3), kTransparent);
@@ -205,13 +206,19 @@ TEST(BitmapContextRepTest, RawContextHandOverTakesTheBufferOver)
 
 TEST(BitmapContextRepTest, NoContextLeavesTheRepWithoutBitmap)
 {
-    const auto rep = BitmapContextRep::initWithSize({2, 2});
-    const CFRef<CGImage> old = rep->CGImage();
-    rep->setContext(static_cast<CGContextRef>(nullptr));
-    EXPECT_FALSE(rep->context());
-    EXPECT_TRUE(BMPointEquals(rep->bitmapSize(), {0, 0}));
-    EXPECT_FALSE(rep->CGImage());
-    EXPECT_EQ(CGImageGetWidth(old.get()), 2u);
+    const std::function<void(BitmapContextRep&)> roads[] = {
+        [](BitmapContextRep& rep) { rep.setContext(takeOverBuffer, nullptr); },
+        [](BitmapContextRep& rep) { rep.setContext(ARGBContext()); },
+    };
+    for (const auto& giveNoContext : roads) {
+        const auto rep = BitmapContextRep::initWithSize({2, 2});
+        const CFRef<CGImage> old = rep->CGImage();
+        giveNoContext(*rep);
+        EXPECT_FALSE(rep->context());
+        EXPECT_TRUE(BMPointEquals(rep->bitmapSize(), {0, 0}));
+        EXPECT_FALSE(rep->CGImage());
+        EXPECT_EQ(CGImageGetWidth(old.get()), 2u);
+    }
 }
 
 TEST(BitmapContextRepTest, RepFromAPictureHoldsItsPixels)

@@ -144,7 +144,7 @@ TEST(BitmapScaleManipulatorTest, FrameOperationsOnARepWithoutBitmapLeaveItWithou
 {
     for (int operation : {1, 2}) {
         const auto rep = makeRep(2, 2, gradientPixel);
-        rep->setContext(static_cast<CGContextRef>(nullptr));
+        rep->setContext(ARGBContext());
         ::testing::internal::CaptureStderr();
         apply(*rep, operation, {10, 10});
         EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
@@ -156,7 +156,7 @@ TEST(BitmapScaleManipulatorTest, FrameOperationsOnARepWithoutBitmapLeaveItWithou
 TEST(BitmapScaleManipulatorTest, SetSizeOnARepWithoutBitmapGivesATransparentCanvas)
 {
     const auto rep = makeRep(2, 2, gradientPixel);
-    rep->setContext(static_cast<CGContextRef>(nullptr));
+    rep->setContext(ARGBContext());
     rep->setSize({3, 2});
     expectBitmapsEqual(pixelsOf(*rep), solidPixels(3, 2, kTransparent));
 }

@@ -19,10 +19,10 @@ void expectManipulatorList(const QVImageBitmapRep& rep)
 {
     const auto& list = rep.baseClasses();
     ASSERT_EQ(list.size(), 4u);
-    EXPECT_TRUE(dynamic_cast<BitmapCropManipulator*>(list[0].get()));
-    EXPECT_TRUE(dynamic_cast<BitmapScaleManipulator*>(list[1].get()));
-    EXPECT_TRUE(dynamic_cast<BitmapRotationManipulator*>(list[2].get()));
-    EXPECT_TRUE(dynamic_cast<BitmapDrawManipulator*>(list[3].get()));
+    EXPECT_TRUE(dynamic_cast<const BitmapCropManipulator*>(list[0].get()));
+    EXPECT_TRUE(dynamic_cast<const BitmapScaleManipulator*>(list[1].get()));
+    EXPECT_TRUE(dynamic_cast<const BitmapRotationManipulator*>(list[2].get()));
+    EXPECT_TRUE(dynamic_cast<const BitmapDrawManipulator*>(list[3].get()));
     for (const auto& manipulator : list) EXPECT_EQ(manipulator->bitmapContext(), &rep);
 }
 
@@ -117,7 +117,7 @@ TEST(QVImageBitmapRepTest, ImageIsASnapshotWithPointsEqualToPixels)
 TEST(QVImageBitmapRepTest, ImageOfARepWithoutBitmapIsNone)
 {
     const auto rep = makeRep(2, 2, gradientPixel);
-    rep->setContext(static_cast<CGContextRef>(nullptr));
+    rep->setContext(ARGBContext());
     EXPECT_FALSE(rep->image());
 }
 

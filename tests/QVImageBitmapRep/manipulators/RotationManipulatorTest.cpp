@@ -192,7 +192,7 @@ TEST(RotationManipulatorTest, RotateMarksTheSnapshotStaleAndImageByRotatingChang
 TEST(RotationManipulatorTest, RepWithoutBitmapGivesNothing)
 {
     auto rep = makeRep(4, 4, gradientPixel);
-    rep->setContext(CGContextRef{nullptr});
+    rep->setContext(ARGBContext());
     EXPECT_FALSE(rep->imageByRotating(90));
     rep->rotate(90);
     EXPECT_TRUE(BMPointEquals(rep->bitmapSize(), BMPoint{0, 0}));
