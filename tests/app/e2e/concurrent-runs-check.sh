@@ -18,7 +18,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Starts scripts/run with view $1 and log $2, and waits for its screenshot.
+# Starts scripts/run with the view $work/$1 and waits until it has its screenshot.
 start_run() {
   scripts/run "$work/$1" >"$work/$1.log" 2>&1 &
   pids+=($!)
