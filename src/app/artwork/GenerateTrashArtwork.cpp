@@ -1,6 +1,9 @@
 // Draws the editor's default Trash pictures and its application icon, 256 × 256 with
 // alpha, into the folder given as the only argument. Run by hand; the pictures it
-// made are kept in src/app/Resources.
+// made are kept in src/app/Resources. With "--icon SIDE FILE" it draws the application
+// icon alone at SIDE × SIDE pixels, from the same shapes rather than a scaled copy;
+// the build makes the installed theme icons that way.
+#include <QByteArray>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
@@ -101,11 +104,11 @@ QImage fullTrash()
 }
 
 // The empty bin with a round badge of two arrows: a Trash that gets swapped.
-QImage applicationIcon()
+void drawApplicationIcon(QPainter& p)
 {
-    QImage image = emptyTrash();
-    QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
+    drawBin(p);
+    drawLid(p, 0, QPointF(128, 66));
     p.setPen(QPen(kRim, 5));
     p.setBrush(kPaper);
     p.drawEllipse(QPointF(188, 188), 56, 56);
@@ -117,6 +120,15 @@ QImage applicationIcon()
     p.setBrush(kBinDark);
     p.drawPolygon(QPolygonF({QPointF(210, 150), QPointF(230, 174), QPointF(202, 178)}));
     p.drawPolygon(QPolygonF({QPointF(166, 226), QPointF(146, 202), QPointF(174, 198)}));
+}
+
+QImage applicationIcon(int side)
+{
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.scale(side / 256.0, side / 256.0);
+    drawApplicationIcon(p);
     return image;
 }
 
@@ -125,12 +137,21 @@ QImage applicationIcon()
 int main(int argc, char** argv)
 {
     QGuiApplication application(argc, argv);
+    if (argc == 4 && QByteArray(argv[1]) == "--icon") {
+        bool isNumber = false;
+        const int side = QByteArray(argv[2]).toInt(&isNumber);
+        if (!isNumber || side < 8 || side > 1024) {
+            std::fprintf(stderr, "%s: SIDE must be 8 to 1024\n", argv[0]);
+            return 2;
+        }
+        return applicationIcon(side).save(QString::fromLocal8Bit(argv[3]), "PNG") ? 0 : 1;
+    }
     if (argc != 2) {
-        std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
+        std::fprintf(stderr, "usage: %s FOLDER | --icon SIDE FILE\n", argv[0]);
         return 2;
     }
     QString folder = QString::fromLocal8Bit(argv[1]);
     bool ok = fullTrash().save(folder + "/trashfull@2x.png") && emptyTrash().save(folder + "/trashempty@2x.png") &&
-              applicationIcon().save(folder + "/trash-editor.png");
+              applicationIcon(256).save(folder + "/trash-editor.png");
     return ok ? 0 : 1;
 }
