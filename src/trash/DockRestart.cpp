@@ -72,7 +72,7 @@ void purgeUserFolder(int userFolder)
 
 void purgeIconCaches(const std::string& root)
 {
-    FileDescriptor rootFolder(::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    FileDescriptor rootFolder = openFolderNotFollowingLink(root);
     if (!rootFolder) return;
     auto firstLevel = namesInFolder(rootFolder.get());
     if (!firstLevel) return;

@@ -3,9 +3,10 @@
 #include "platform/foundation/NSData.h"
 #include "platform/foundation/NSFileManager.h"
 #include "platform/foundation/NSPathUtilities.h"
+#include "platform/imageio/CGImageSource.h"
 #include "trash/QVSimpleTrashIcon.h"
 
-#include <sys/stat.h>
+#include <cstddef>
 
 namespace {
 
@@ -34,10 +35,12 @@ std::shared_ptr<NSImage> QVTrashReadPicture(const std::string& directory, std::s
 {
     // A link planted in place of the folder (the backup folder's parent is shared by
     // every user) would hand the superuser somebody else's pictures to restore; such a
-    // folder holds no set, as it is never written either.
-    struct stat folder {};
-    if (::lstat(directory.c_str(), &folder) == 0 && S_ISLNK(folder.st_mode)) return nullptr;
-    return NSImage::initWithContentsOfFile(stringByAppendingPathComponent(directory, std::string(name)));
+    // folder holds no set, as it is never written either. The file is opened through
+    // the folder so refused, so no spelling of the path and no swap after a check
+    // leads elsewhere.
+    const std::shared_ptr<NSData> bytes = NSData::dataWithContentsOfFileInFolder(
+        directory, std::string(name), static_cast<std::size_t>(kCGImageSourceMaxDataBytes));
+    return bytes ? NSImage::initWithData(*bytes) : nullptr;
 }
 
 bool QVTrashWritePicture(const std::string& directory, std::string_view name, const NSImage* picture)

@@ -22,7 +22,8 @@ bool QVTrashIsDoubleResolution(const QVImageBitmapRep& rep);
 std::shared_ptr<NSImage> QVTrashReduce(QVImageBitmapRep& rep);
 
 // The picture of `name` in the folder, or null when it is missing, unreadable or not
-// a picture, or the folder is a symbolic link. The file is only read.
+// a picture, or the folder is a symbolic link (however its path is spelled). The file
+// is only read.
 std::shared_ptr<NSImage> QVTrashReadPicture(const std::string& directory, std::string_view name);
 // Encodes the picture as PNG and replaces `name` in the folder with it atomically.
 // False when there is no picture, it cannot be encoded or the write fails; the file is

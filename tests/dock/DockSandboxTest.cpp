@@ -2,6 +2,7 @@
 // "open" inside it. These end every Dock on the machine, so they run alone.
 
 #include "DockView.h"
+#include "support/ReachableFolder.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -54,6 +55,14 @@ TEST_P(DockSandboxViewTest, ExposesTheThreePathsAndMakesNothingAtTheRealRoot)
     ::chmod(scratch.path().c_str(), 0755);
     const std::string root = scratch / "root";
     if (asOther) ::chown(scratch.path().c_str(), 65534, 65534);
+    // The other user may not be able to enter the checkout: the script runs from a
+    // copy, laid out as in the checkout, with what it takes from the build folder.
+    ReachableFolder copies;
+    const std::string sandbox = copies.copy(kSandbox, "scripts/sandbox");
+    const std::string build = copies / "build";
+    ASSERT_FALSE(sandbox.empty());
+    ASSERT_FALSE(copies.copy(QV_BINARY_DIR "/Dock.app", "build/Dock.app").empty());
+    ASSERT_FALSE(copies.copy(QV_BINARY_DIR "/bin/open", "build/bin/open").empty());
 
     const std::string script =
         "set -e; id -u; command -v open; test -x /System/Library/CoreServices/Dock.app/Contents/MacOS/Dock;"
@@ -61,10 +70,10 @@ TEST_P(DockSandboxViewTest, ExposesTheThreePathsAndMakesNothingAtTheRealRoot)
         "touch /System/a /Users/Shared/b /var/folders/c; test -d /var/lib; test -c /dev/null;"
         "test -d /tmp; test -d /proc/" + std::to_string(::getpid()) + "; echo done";
     std::vector<std::string> command = GetParam().prefix;
-    command.insert(command.end(), {kSandbox, root, "--", "sh", "-c", script});
-    const ProcessResult result = runProcess(command, {"QV_BUILD_DIR=" QV_BINARY_DIR});
+    command.insert(command.end(), {sandbox, root, "--", "sh", "-c", script});
+    const ProcessResult result = runProcess(command, {"QV_BUILD_DIR=" + build});
     EXPECT_EQ(0, result.status) << result.output;
-    EXPECT_EQ("0\n" QV_BINARY_DIR "/bin/open\ndone\n", result.output);
+    EXPECT_EQ("0\n" + build + "/bin/open\ndone\n", result.output);
     for (const char* made : {"/System/a", "/Users/Shared/b", "/var/folders/c"})
         EXPECT_TRUE(pathExists(root + made)) << made;
     for (const std::string& path : kRealRootPaths) EXPECT_FALSE(pathExists(path)) << path;

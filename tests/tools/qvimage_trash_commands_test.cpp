@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fcntl.h>
@@ -33,11 +34,13 @@ std::string drain(int fd)
 
 // Runs qvimage with the arguments; output and errors go to files so that neither pipe
 // can fill up while the other is waited on.
-Outcome runQVImage(const std::vector<std::string>& arguments, const std::string& scratch)
+Outcome runQVImage(const std::vector<std::string>& arguments, const std::string& scratch,
+                   const std::string& workingFolder = {})
 {
     const std::string outPath = scratch + "/.out", errPath = scratch + "/.err";
     const pid_t child = ::fork();
     if (child == 0) {
+        if (!workingFolder.empty() && ::chdir(workingFolder.c_str()) != 0) ::_exit(127);
         const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (out < 0 || err < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0) ::_exit(127);
@@ -82,7 +85,10 @@ protected:
         const auto png = picture->representations().front()->representationUsingType(NSPNGFileType);
         ASSERT_TRUE(png && png->writeToFile(file, true));
     }
-    Outcome run(const std::vector<std::string>& arguments) const { return runQVImage(arguments, root_); }
+    Outcome run(const std::vector<std::string>& arguments, const std::string& workingFolder = {}) const
+    {
+        return runQVImage(arguments, root_, workingFolder);
+    }
 
     std::string root_;
 };
@@ -174,4 +180,37 @@ TEST_F(QVImageTrashCommandsTest, WrongArgumentCountIsAUsageError)
          {std::vector<std::string>{"trash-read"}, {"trash-read", root_, root_}, {"trash-write", root_, root_}}) {
         EXPECT_EQ(run(arguments).status, 2) << arguments.size();
     }
+}
+
+// The folder guard of the sets, from the shell: spellings relative to the working
+// folder, which holds "link" (to a folder with a set) and "real".
+TEST_F(QVImageTrashCommandsTest, LinkAsTheFolderIsRefusedUnderEverySpelling)
+{
+    const std::string elsewhere = folder("elsewhere"), shared = folder("shared"), real = folder("shared/real");
+    for (const std::string& dir : {elsewhere, real})
+        for (const char* name : {"trashempty@2x.png", "trashfull@2x.png"}) putPicture(dir + "/" + name, 3);
+    std::filesystem::create_directory_symlink(elsewhere, shared + "/link");
+    putPicture(path("full.png"), 7);
+    putPicture(path("empty.png"), 8);
+    const auto before = filePixels(elsewhere + "/trashfull@2x.png");
+
+    const std::pair<const char*, bool> spellings[] = {
+        {"link/", true},  {"link//", true}, {"link/.", true},   {"./link/", true},       {".//link/./", true},
+        {"real/../link", true}, {"link/x/..", true}, {"real/", false}, {"./real/.", false}, {"link/../real", false},
+    };
+    for (const auto& [spelling, refused] : spellings) {
+        SCOPED_TRACE(spelling);
+        const Outcome read = run({"trash-read", spelling}, shared);
+        EXPECT_EQ(read.status, refused ? 1 : 0) << read.err;
+        EXPECT_EQ(read.out, refused ? "none\n" : "simple\n");
+        const Outcome written = run({"trash-write", path("full.png"), path("empty.png"), spelling}, shared);
+        EXPECT_EQ(written.status, refused ? 1 : 0) << written.err;
+    }
+    std::vector<std::string> outsideNames;
+    for (const auto& entry : std::filesystem::directory_iterator(elsewhere))
+        outsideNames.push_back(entry.path().filename().string());
+    std::sort(outsideNames.begin(), outsideNames.end());
+    EXPECT_EQ(outsideNames, (std::vector<std::string>{"trashempty@2x.png", "trashfull@2x.png"}));
+    bitmaptest::expectBitmapsEqual(filePixels(elsewhere + "/trashfull@2x.png"), before);
+    bitmaptest::expectBitmapsEqual(filePixels(real + "/trashfull@2x.png"), filePixels(path("full.png")));
 }

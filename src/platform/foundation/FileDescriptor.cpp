@@ -1,5 +1,7 @@
 #include "platform/foundation/FileDescriptor.h"
 
+#include "platform/foundation/NSPathUtilities.h"
+
 #include <fcntl.h>
 
 #include <algorithm>
@@ -41,5 +43,11 @@ bool readAll(int fd, std::size_t maxLength, std::vector<std::uint8_t>& bytes)
 
 FileDescriptor openFolderNotFollowingLink(const std::string& folderPath)
 {
-    return FileDescriptor(::open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (folderPath.find('\0') != std::string::npos) return {};
+    // O_NOFOLLOW looks only at the last component, and the kernel resolves a name
+    // before "/", "/." or "/.." as a folder, through any link. Standardized, the
+    // folder's own name is the last component, where O_NOFOLLOW sees it.
+    const std::string path = stringByStandardizingPath(folderPath);
+    if (path.empty()) return {};
+    return FileDescriptor(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
 }

@@ -47,9 +47,13 @@ private:
     int fd_ = -1;
 };
 
-// The folder of a path that is about to be written or removed in. A symbolic link
-// standing as the folder itself is not followed: the folder given is the one written
-// into, not wherever a link planted in its place points.
+// The folder that every file operation in a caller's folder goes through: writes,
+// removals, listings and the Trash sets' reads. A symbolic link standing as the folder
+// itself is not followed, however the path is spelled: "dir/", "dir/.", "dir//",
+// "./dir" and "x/../dir" all name "dir" and are refused alike when it is a link (the
+// path is standardized first, see stringByStandardizingPath). Links in the folders
+// above it are followed, as the system lays them out (/var/run, a linked home).
+// Invalid (empty, or holding NUL) when the folder cannot be opened so.
 FileDescriptor openFolderNotFollowingLink(const std::string& folderPath);
 
 // Writes every byte, retrying short writes and interruptions. False on any error.

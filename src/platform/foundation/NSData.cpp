@@ -12,11 +12,13 @@ std::shared_ptr<NSData> NSData::dataWithBytes(std::vector<std::uint8_t> bytes)
     return std::make_shared<NSData>(std::move(bytes));
 }
 
-std::shared_ptr<NSData> NSData::dataWithContentsOfFile(const std::string& path, std::size_t maxLength)
+namespace {
+
+// O_NONBLOCK: a FIFO or a device planted under the name must not hang the reader.
+constexpr int kReadFlags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+
+std::shared_ptr<NSData> readRegularFile(const FileDescriptor& file, std::size_t maxLength)
 {
-    if (path.empty() || path.find('\0') != std::string::npos) return nullptr;
-    // O_NONBLOCK: a FIFO or a device planted under the name must not hang the reader.
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (!file) return nullptr;
     struct stat info {};
     if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) return nullptr;
@@ -25,7 +27,24 @@ std::shared_ptr<NSData> NSData::dataWithContentsOfFile(const std::string& path, 
     std::vector<std::uint8_t> bytes;
     bytes.reserve(static_cast<std::size_t>(info.st_size));
     if (!readAll(file.get(), maxLength, bytes)) return nullptr;
-    return dataWithBytes(std::move(bytes));
+    return NSData::dataWithBytes(std::move(bytes));
+}
+
+}  // namespace
+
+std::shared_ptr<NSData> NSData::dataWithContentsOfFile(const std::string& path, std::size_t maxLength)
+{
+    if (path.empty() || path.find('\0') != std::string::npos) return nullptr;
+    return readRegularFile(FileDescriptor(::open(path.c_str(), kReadFlags)), maxLength);
+}
+
+std::shared_ptr<NSData> NSData::dataWithContentsOfFileInFolder(const std::string& folderPath, const std::string& name,
+                                                               std::size_t maxLength)
+{
+    if (!isPlainFileName(name)) return nullptr;
+    const FileDescriptor folder = openFolderNotFollowingLink(folderPath);
+    if (!folder) return nullptr;
+    return readRegularFile(FileDescriptor(::openat(folder.get(), name.c_str(), kReadFlags)), maxLength);
 }
 
 bool NSData::writeToFile(const std::string& path, bool atomically) const

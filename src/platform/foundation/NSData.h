@@ -13,6 +13,12 @@ public:
     // The whole file, or null when it cannot be read or is larger than `maxLength`.
     static std::shared_ptr<NSData> dataWithContentsOfFile(const std::string& path,
                                                           std::size_t maxLength = std::size_t{1} << 28);
+    // The file `name` (one plain name) of the folder, the folder opened as the writes
+    // open theirs: null when a link stands as the folder, whatever the spelling of
+    // `folderPath`. A link at `name` itself is followed.
+    static std::shared_ptr<NSData> dataWithContentsOfFileInFolder(const std::string& folderPath,
+                                                                  const std::string& name,
+                                                                  std::size_t maxLength = std::size_t{1} << 28);
 
     std::span<const std::uint8_t> bytes() const { return bytes_; }
     std::size_t length() const { return bytes_.size(); }

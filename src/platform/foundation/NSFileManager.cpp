@@ -68,9 +68,7 @@ bool NSFileManager::createDirectoryAtPath(const std::string& path, bool withInte
 
 std::optional<std::vector<std::string>> NSFileManager::contentsOfDirectoryAtPath(const std::string& path) const
 {
-    if (path.empty() || path.find('\0') != std::string::npos) return std::nullopt;
-    std::string folderPath = withoutTrailingSlashes(path);
-    int fd = ::open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    int fd = openFolderNotFollowingLink(path).release();
     if (fd < 0) return std::nullopt;
     std::unique_ptr<DIR, int (*)(DIR*)> folder(::fdopendir(fd), ::closedir);
     if (!folder) {

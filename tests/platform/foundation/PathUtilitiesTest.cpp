@@ -55,6 +55,34 @@ INSTANTIATE_TEST_SUITE_P(Cases, PathSplitTest,
                                          SplitCase{"/b", "/", "b"}, SplitCase{"/", "/", ""},
                                          SplitCase{"", ".", ""}, SplitCase{"a/..", "a", ".."}));
 
+struct StandardizeCase {
+    const char* path;
+    const char* standardized;
+};
+
+std::ostream& operator<<(std::ostream& out, const StandardizeCase& c) { return out << '"' << c.path << '"'; }
+
+class PathStandardizeTest : public testing::TestWithParam<StandardizeCase> {};
+
+// The folder guard sees only the last component of what this gives: whatever names a
+// folder must end in that folder's own name.
+TEST_P(PathStandardizeTest, SpellsEveryPathOneWay)
+{
+    EXPECT_EQ(stringByStandardizingPath(GetParam().path), GetParam().standardized);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PathStandardizeTest,
+    testing::Values(StandardizeCase{"a/b", "a/b"}, StandardizeCase{"a/b/", "a/b"}, StandardizeCase{"a//b//", "a/b"},
+                    StandardizeCase{"a/b/.", "a/b"}, StandardizeCase{"./a/./b/./", "a/b"},
+                    StandardizeCase{"a/x/../b", "a/b"}, StandardizeCase{"a/b/x/y/../..", "a/b"},
+                    StandardizeCase{"a/..", "."}, StandardizeCase{".", "."}, StandardizeCase{"./", "."},
+                    StandardizeCase{"../a/", "../a"}, StandardizeCase{"../../a/..", "../.."},
+                    StandardizeCase{"a/../../b", "../b"}, StandardizeCase{"/", "/"}, StandardizeCase{"//", "/"},
+                    StandardizeCase{"/..", "/"}, StandardizeCase{"/../a/.", "/a"},
+                    StandardizeCase{"//tmp//a/./", "/tmp/a"}, StandardizeCase{"/tmp/a/..", "/tmp"},
+                    StandardizeCase{"..x/.y/...", "..x/.y/..."}, StandardizeCase{"", ""}));
+
 TEST(PathNameTest, RefusesNamesThatLeaveTheirFolder)
 {
     for (const std::string& name : std::vector<std::string>{"", ".", "..", "../x", "a/b", std::string("a\0b", 3)})

@@ -14,9 +14,11 @@
 
 class TemporaryFolder {
 public:
-    TemporaryFolder()
+    // Below `base`: a test whose fixture another user must reach names a base every
+    // user can enter (/tmp), since $TMPDIR may be private.
+    explicit TemporaryFolder(const std::filesystem::path& base = std::filesystem::temp_directory_path())
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qv-test-XXXXXX").string();
+        std::string pattern = (base / "qv-test-XXXXXX").string();
         if (::mkdtemp(pattern.data())) path_ = pattern;
     }
     TemporaryFolder(const TemporaryFolder&) = delete;

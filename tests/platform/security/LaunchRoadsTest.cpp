@@ -2,6 +2,8 @@
 // service, rights refused, rights granted. polkit runs in a private mount namespace
 // with its own bus, daemon, action file and accounts (polkit-sandbox.sh); the editor
 // shows its windows on a private Xvfb, where xdotool answers the alert.
+#include "support/ReachableFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -99,10 +101,16 @@ protected:
             if (::access(tool, X_OK) != 0) GTEST_SKIP() << "missing " << tool;
         if (run({"/usr/bin/unshare", "-m", "/bin/true"}, {}, 10).status != 0)
             GTEST_SKIP() << "no private mount namespaces here (unshare -m failed)";
-        char pattern[] = "/tmp/qv-polkit-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        work_ = pattern;
-        ::chmod(work_.c_str(), 0755);
+        ASSERT_FALSE(folder_.path().empty());
+        work_ = folder_.path();
+        // The editor is started by an ordinary user, who may not be able to enter the
+        // build folder: it runs from a copy, with its resources beside it as in the build.
+        const std::string built = fs::path(editor_).parent_path().string();
+        editor_ = folder_.copy(editor_, "bin/trash-editor");
+        ASSERT_FALSE(editor_.empty()) << "could not copy the editor";
+        if (fs::exists(built + "/Resources")) {
+            ASSERT_FALSE(folder_.copy(built + "/Resources", "bin/Resources").empty());
+        }
         writePolicy();
         startDisplay();
     }
@@ -113,7 +121,6 @@ protected:
             ::kill(xvfb_, SIGTERM);
             ::waitpid(xvfb_, nullptr, 0);
         }
-        if (!work_.empty()) fs::remove_all(work_);
     }
 
     // The action file as installed, with the executable under test as its exec.path.
@@ -181,6 +188,7 @@ protected:
         return ("\n" + outcome.output).find("\n" + line + "\n") != std::string::npos;
     }
 
+    ReachableFolder folder_;  // the work folder: the copied editor, the policy, the sandbox's files
     std::string editor_, work_, policy_;
     int display_ = 0;
     pid_t xvfb_ = -1;

@@ -53,7 +53,7 @@ protected:
         });
     }
 
-    TemporaryFolder folder;
+    TemporaryFolder folder{"/tmp"};  // walked as nobody in one test
     std::vector<std::string> commands;
 };
 

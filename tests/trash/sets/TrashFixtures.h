@@ -115,12 +115,13 @@ inline std::vector<std::uint8_t> readBytes(const std::string& path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// A fresh folder for one test, removed with its contents afterwards.
+// A fresh folder for one test, removed with its contents afterwards. Below /tmp, not
+// $TMPDIR, which may be private: some tests hand the folder to another user.
 class FixtureFolder {
 public:
     FixtureFolder()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qv-trash-XXXXXX").string();
+        std::string pattern = "/tmp/qv-trash-XXXXXX";
         if (::mkdtemp(pattern.data())) path_ = pattern;
     }
     FixtureFolder(const FixtureFolder&) = delete;
