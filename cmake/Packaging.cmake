@@ -106,4 +106,4 @@ set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/PackageLdconfigTrigger.cm
 qv_package_documents(editor trash-editor)
 qv_package_documents(runtime libqvimagebitmaprep0)
 qv_package_documents(dev libqvimagebitmaprep-dev)
-cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL include CPack)
+cmake_language(DEFER CALL include CPack)

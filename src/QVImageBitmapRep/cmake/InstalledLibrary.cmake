@@ -34,7 +34,13 @@ set_target_properties(QVImageBitmapRep_shared PROPERTIES EXPORT_NAME QVImageBitm
 # Only the public interface is exported: the classes and functions of the public
 # headers, by a version script rather than by marks in the headers.
 target_link_options(QVImageBitmapRep_shared PRIVATE
-  LINKER:--version-script=${QV_BITMAP_MAP} LINKER:--no-undefined LINKER:--as-needed)
+  LINKER:--version-script=${QV_BITMAP_MAP} LINKER:--as-needed)
+# Every symbol resolved at link time, so that a missing codec shows here and not in a
+# user's program; except in sanitizer builds, where the program brings the runtime.
+get_property(qv_compile_options DIRECTORY PROPERTY COMPILE_OPTIONS)
+if(NOT QV_SANITIZE AND NOT qv_compile_options MATCHES "-fsanitize")
+  target_link_options(QVImageBitmapRep_shared PRIVATE LINKER:--no-undefined)
+endif()
 qv_bitmap_installed_target(QVImageBitmapRep_static STATIC)
 
 install(TARGETS QVImageBitmapRep_shared QVImageBitmapRep_static
