@@ -1,23 +1,18 @@
 #include "OSCommonImage.h"
 
 #include "CGImageContainer.h"
-#include "platform/imageio/CGImageSource.h"
 
 CFRef<CGImage> CGImageFromQVImage(const NSImage* image)
 {
     if (!image) return nullptr;
-    // Through TIFF data, so that the raster image has the pixel size of the picture's
-    // first representation whatever its size in points.
-    const std::shared_ptr<NSData> data = image->TIFFRepresentation();
-    if (!data) return nullptr;
-    CGImageSourceRef source = CGImageSourceCreateWithData(data->bytes(), nullptr);
-    if (!source) return nullptr;
-    CGImageRef created = CGImageSourceCreateImageAtIndex(source, 0, nullptr);
-    CGImageSourceRelease(source);
-    if (!created) return nullptr;
-    CFRef<CGImage> result = CGImageReturnAutoreleased(created);
-    CGImageRelease(created);
-    return result;
+    // The first representation's own raster image: every representation is a bitmap,
+    // so this is the picture at that representation's pixel size, whatever its size
+    // in points. The picture is the library's own, so it does not go through encoded
+    // data: decoding is bounded for files from outside, and a bitmap the library
+    // holds legally (up to its ARGB limits) must cross this bridge unchanged.
+    const CFRef<CGImage> picture = image->CGImageForProposedRect(nullptr, nullptr, nullptr);
+    if (!picture) return nullptr;
+    return CGImageReturnAutoreleased(picture.get());
 }
 
 std::shared_ptr<NSImage> QVImageFromCGImage(CGImageRef image)

@@ -53,13 +53,16 @@ std::vector<std::shared_ptr<NSBitmapImageRep>> decodeRepresentations(std::span<c
     if (!source) return reps;
     std::size_t count = std::min(CGImageSourceGetCount(source.get()), kMaxPages);
     std::int64_t budgetLeft = kDecodedBytesBudget;
+    // The pages in order up to the first one that cannot be decoded: a file's picture
+    // is its first page, so a file whose first page fails holds none, and no later
+    // page ever stands in for an earlier one.
     for (std::size_t index = 0; index < count; ++index) {
         CGImageSourceProperties properties;
-        if (!CGImageSourceGetPropertiesAtIndex(source.get(), index, &properties)) continue;
+        if (!CGImageSourceGetPropertiesAtIndex(source.get(), index, &properties)) break;
         std::int64_t pageBytes = declaredBytes(properties);
         if (pageBytes < 0 || pageBytes > budgetLeft) break;
         auto image = CFRef<CGImage>::adopt(CGImageSourceCreateImageAtIndex(source.get(), index));
-        if (!image) continue;
+        if (!image) break;
         budgetLeft -= pageBytes;
         CGSize points = CGSizeMake(pointsFor(CGImageGetWidth(image.get()), properties.dpiWidth),
                                    pointsFor(CGImageGetHeight(image.get()), properties.dpiHeight));

@@ -17,8 +17,9 @@ class NSImage {
 public:
     // An image without any representation, of zero size.
     static std::shared_ptr<NSImage> init();
-    // The pictures of a file (every page of a TIFF), or null when the file is missing,
-    // unreadable or holds no picture. The size in points follows the file's
+    // The pictures of a file (the pages of a TIFF, in order, up to the first that
+    // cannot be decoded), or null when the file is missing, unreadable or its first
+    // picture cannot be decoded. The size in points follows the file's
     // resolution (a 256 × 256 file at 144 dpi is 128 × 128 points).
     static std::shared_ptr<NSImage> initWithContentsOfFile(const std::string& path);
     // The pictures of encoded data, as above; null when it holds no picture.

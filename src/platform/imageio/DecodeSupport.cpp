@@ -1,8 +1,10 @@
 #include "platform/imageio/DecodeSupport_p.h"
 
 #include "platform/graphics/CGPixelLimits.h"
+#include "platform/imageio/Orientation_p.h"
 
 #include <cmath>
+#include <utility>
 
 namespace imageio {
 
@@ -19,6 +21,13 @@ bool decodedSizeIsAcceptable(std::uint64_t width, std::uint64_t height)
 double dotsPerInchOrDefault(double dpi)
 {
     return std::isfinite(dpi) && dpi > 0 ? dpi : 72.0;
+}
+
+void applyOrientation(CGImageSourceProperties* properties, int orientation)
+{
+    if (!orientationSwapsSides(orientation)) return;
+    std::swap(properties->pixelWidth, properties->pixelHeight);
+    std::swap(properties->dpiWidth, properties->dpiHeight);
 }
 
 ARGBRows::ARGBRows(std::size_t width, std::size_t height) : width_(width), height_(height)
@@ -40,10 +49,13 @@ std::uint8_t* ARGBRows::allRows()
     return pixels_.data();
 }
 
-ImageHandle ARGBRows::finish()
+ImageHandle ARGBRows::finish(int orientation)
 {
     if (rowCount() != height_) return nullptr;
-    return ImageHandle(CGImageCreateWithPremultipliedARGB(width_, height_, std::move(pixels_)));
+    const bool swaps = orientationSwapsSides(orientation);
+    std::vector<std::uint8_t> upright = orientedPixels(std::move(pixels_), width_, height_, orientation);
+    return ImageHandle(CGImageCreateWithPremultipliedARGB(swaps ? height_ : width_, swaps ? width_ : height_,
+                                                          std::move(upright)));
 }
 
 }  // namespace imageio

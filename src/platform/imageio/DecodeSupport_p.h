@@ -29,6 +29,9 @@ bool decodedSizeIsAcceptable(std::uint64_t width, std::uint64_t height);
 // A resolution as the properties report it: 72 for anything not finite and positive.
 double dotsPerInchOrDefault(double dpi);
 
+// The properties of the upright picture: orientations 5 to 8 exchange the sides.
+void applyOrientation(CGImageSourceProperties* properties, int orientation);
+
 // The destination of a decode. Capacity is reserved up front (no pages touched), rows
 // are added as the codec delivers them.
 class ARGBRows {
@@ -42,8 +45,9 @@ public:
     // Every row at once, for codecs that need the whole picture (interlacing).
     std::uint8_t* allRows();
     std::size_t rowCount() const { return pixels_.size() / rowBytes(); }
-    // The raster image once every row is there; null otherwise.
-    ImageHandle finish();
+    // The raster image once every row is there, turned upright by `orientation` (the
+    // TIFF and EXIF values 1 to 8); null otherwise.
+    ImageHandle finish(int orientation = 1);
 
 private:
     std::size_t width_;

@@ -1,18 +1,20 @@
 // JPEG through libjpeg-turbo. Colour data comes out as opaque A, R, G, B directly
 // (opaque pixels need no premultiplication); CMYK is converted here, with the
-// inverted samples that Adobe files store. Embedded profiles and orientation tags are
-// ignored: samples are device RGB, rows in storage order.
+// inverted samples that Adobe files store. Embedded profiles are ignored: samples are
+// device RGB. The EXIF orientation turns the picture upright, as viewers show it.
 //
 // Errors leave libjpeg by longjmp, so the functions that arm the jump buffer hold no
 // object with a destructor; everything that owns memory lives in the caller.
 
 #include "platform/imageio/DecodeSupport_p.h"
+#include "platform/imageio/ExifOrientation_p.h"
 #include "platform/imageio/PremultipliedPixels_p.h"
 
 #include <cstdio>  // jpeglib.h needs FILE
 #include <jerror.h>
 #include <jpeglib.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <vector>
 
@@ -56,6 +58,7 @@ void noteWarning(j_common_ptr cinfo, int level)
     case JWRN_MUST_RESYNC:
     case JWRN_NOT_SEQUENTIAL:
     case JWRN_JPEG_EOF:
+    case JWRN_BOGUS_PROGRESSION:  // refinements of coefficients never coded
         errors->inventedPixels = true;
         break;
     default:
@@ -88,6 +91,7 @@ struct JPEGReader {
     SilentErrorManager errors{};
     jpeg_source_mgr source{};
     bool created = false;
+    int orientation = 1;
     JPEGReader(const JPEGReader&) = delete;
     JPEGReader& operator=(const JPEGReader&) = delete;
     JPEGReader() = default;
@@ -96,6 +100,36 @@ struct JPEGReader {
         if (created) jpeg_destroy_decompress(&cinfo);
     }
 };
+
+// Bounds the work by the data. A Huffman-coded file codes every 8 × 8 block of at
+// least one component in its first scan (a sequential scan, or the DC scan that must
+// open a progression), and no block costs less than one bit there, as no Huffman code
+// is shorter. So the file must hold one bit per block of its least-sampled component;
+// a header declaring more pixels than that is refused before the output is reserved.
+// Arithmetic coding can spend far less than a bit per block and gets no such bound;
+// like every file it still stops at the first row it would have to make up.
+bool holdsEnoughData(const jpeg_decompress_struct& cinfo, std::size_t fileBytes)
+{
+    if (cinfo.arith_code) return true;
+    std::uint64_t fewestBlocks = UINT64_MAX;
+    for (int i = 0; i < cinfo.num_components; ++i) {
+        const jpeg_component_info& component = cinfo.comp_info[i];
+        fewestBlocks = std::min<std::uint64_t>(
+            fewestBlocks, std::uint64_t{component.width_in_blocks} * component.height_in_blocks);
+    }
+    return fewestBlocks <= std::uint64_t{fileBytes} * 8;
+}
+
+// The first EXIF segment's; other APP1 segments (XMP) are passed over.
+int orientationOf(const jpeg_decompress_struct& cinfo)
+{
+    for (jpeg_saved_marker_ptr marker = cinfo.marker_list; marker; marker = marker->next) {
+        if (marker->marker != JPEG_APP0 + 1) continue;
+        const int orientation = exifOrientation(std::span<const std::uint8_t>(marker->data, marker->data_length));
+        if (orientation != 0) return orientation;
+    }
+    return 1;
+}
 
 bool readHeader(JPEGReader& reader, Bytes data)
 {
@@ -115,9 +149,11 @@ bool readHeader(JPEGReader& reader, Bytes data)
     reader.source.next_input_byte = data.data();
     reader.source.bytes_in_buffer = data.size();
     cinfo.src = &reader.source;
+    jpeg_save_markers(&cinfo, JPEG_APP0 + 1, 0xFFFF);
     if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK) return false;
-    return !reader.errors.inventedPixels &&
-           decodedSizeIsAcceptable(cinfo.image_width, cinfo.image_height);
+    reader.orientation = orientationOf(cinfo);
+    return !reader.errors.inventedPixels && decodedSizeIsAcceptable(cinfo.image_width, cinfo.image_height) &&
+           holdsEnoughData(cinfo, data.size());
 }
 
 bool isCMYK(const jpeg_decompress_struct& cinfo)
@@ -125,16 +161,14 @@ bool isCMYK(const jpeg_decompress_struct& cinfo)
     return cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
 }
 
-// C, M, Y, K -> opaque A, R, G, B; Adobe files store 255 - ink.
-void cmykToARGB(const JSAMPLE* cmyk, std::uint8_t* argb, std::size_t count, bool inverted)
+// C, M, Y, K -> opaque A, R, G, B. Adobe files store 255 - ink, and so, in practice,
+// do the CMYK files without Adobe's marker (every common decoder reads them so): the
+// samples are taken as inverted whether the marker is there or not.
+void cmykToARGB(const JSAMPLE* cmyk, std::uint8_t* argb, std::size_t count)
 {
     for (std::size_t i = 0; i < count; ++i, cmyk += 4, argb += 4) {
-        const unsigned k = inverted ? cmyk[3] : 255u - cmyk[3];
         argb[0] = 255;
-        for (int c = 0; c < 3; ++c) {
-            const unsigned ink = inverted ? cmyk[c] : 255u - cmyk[c];
-            argb[c + 1] = premultiplyComponent(ink, k);
-        }
+        for (int c = 0; c < 3; ++c) argb[c + 1] = premultiplyComponent(cmyk[c], cmyk[3]);
     }
 }
 
@@ -154,7 +188,7 @@ bool readRows(JPEGReader& reader, ARGBRows& rows, JSAMPLE* cmykRow)
         // Stop at the first made-up row: a short file declaring a huge picture then
         // costs only the rows it really held.
         if (jpeg_read_scanlines(&cinfo, &target, 1) != 1 || reader.errors.inventedPixels) return false;
-        if (cmyk) cmykToARGB(cmykRow, row, rows.width(), cinfo.saw_Adobe_marker);
+        if (cmyk) cmykToARGB(cmykRow, row, rows.width());
     }
     jpeg_finish_decompress(&cinfo);
     return !reader.errors.inventedPixels;
@@ -179,6 +213,7 @@ bool readJPEGProperties(Bytes data, CGImageSourceProperties* properties)
     if (cinfo.saw_JFIF_marker && cinfo.density_unit == 2) scale = 2.54;
     properties->dpiWidth = dotsPerInchOrDefault(cinfo.X_density * scale);
     properties->dpiHeight = dotsPerInchOrDefault(cinfo.Y_density * scale);
+    applyOrientation(properties, reader.orientation);
     return true;
 }
 
@@ -189,7 +224,7 @@ ImageHandle decodeJPEG(Bytes data)
     ARGBRows rows(reader.cinfo.image_width, reader.cinfo.image_height);
     std::vector<JSAMPLE> cmykRow(isCMYK(reader.cinfo) ? rows.width() * 4 : 0);
     if (!readRows(reader, rows, cmykRow.data())) return nullptr;
-    return rows.finish();
+    return rows.finish(reader.orientation);
 }
 
 }  // namespace imageio

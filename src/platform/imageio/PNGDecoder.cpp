@@ -127,8 +127,10 @@ bool readRows(PNGReader& reader, ARGBRows& rows, int passes)
                 png_read_row(reader.png, pixels + y * rows.rowBytes(), nullptr);
         premultiplyRGBAToARGB(pixels, rows.width() * rows.height());
     }
-    // The end chunk proves the file whole: a file cut after its pixels is still cut.
-    png_read_end(reader.png, nullptr);
+    // Nothing after the image data is read: a file whose end chunk is cut, missing or
+    // damaged still holds every row, checked by the zlib and chunk checksums (libpng
+    // checks the last data chunk's as the last row completes), and browsers and
+    // viewers show such files too.
     return true;
 }
 

@@ -1,10 +1,13 @@
 // TIFF pages through libtiff over memory. Common layouts are converted row by row
-// (TIFFSamples); the rest (separate planes, YCbCr, CMYK, Lab, orientations other than
-// top-left) go through libtiff's RGBA reader. Profiles are ignored: samples are
-// device RGB.
+// (TIFFSamples); the rest (separate planes, YCbCr, CMYK, other Lab encodings) go
+// through libtiff's RGBA reader, in storage order. Either way the page's orientation
+// turns the picture upright at the end, as for JPEG's EXIF orientation. Profiles are
+// ignored: samples are device RGB.
 
 #include "platform/imageio/DecodeSupport_p.h"
+#include "platform/imageio/Orientation_p.h"
 #include "platform/imageio/PremultipliedPixels_p.h"
+#include "platform/imageio/TIFFDataBound_p.h"
 #include "platform/imageio/TIFFMemoryStream_p.h"
 #include "platform/imageio/TIFFSamples_p.h"
 
@@ -20,10 +23,18 @@ struct TIFFPage {
     TIFFHandle tiff;
     std::uint32_t width = 0;
     std::uint32_t height = 0;
+    int orientation = 1;
 };
 
-// Opens page `index` and checks its declared size against the limits and the data
-// (every strip or tile must lie inside the file), before anything is allocated.
+// The first bytes of every file are its header; libtiff also gives offset 0 to the
+// strips and tiles that a short offset table leaves out.
+constexpr std::uint64_t kTIFFHeaderBytes = 8;
+
+// Opens page `index` and checks its declared size against the limits and the data,
+// before anything is allocated: every strip or tile lies inside the file, after its
+// header (byte counts that libtiff had to estimate, the file having none, count as
+// declared, so that counts implied past the file's end refuse the page), and the
+// page decodes to no more than its compression can make of the file.
 bool openPage(Bytes data, std::size_t index, TIFFPage& page)
 {
     page.input.data = data;
@@ -36,13 +47,17 @@ bool openPage(Bytes data, std::size_t index, TIFFPage& page)
         !decodedSizeIsAcceptable(page.width, page.height))
         return false;
     const std::uint32_t striles = TIFFIsTiled(tiff) ? TIFFNumberOfTiles(tiff) : TIFFNumberOfStrips(tiff);
-    if (striles == 0) return false;
+    if (striles == 0 || !TIFFPageFitsItsData(tiff, data.size())) return false;
     for (std::uint32_t i = 0; i < striles; ++i) {
         int error = 0;
         const std::uint64_t offset = TIFFGetStrileOffsetWithErr(tiff, i, &error);
         const std::uint64_t count = TIFFGetStrileByteCountWithErr(tiff, i, &error);
-        if (error || count == 0 || offset > data.size() || count > data.size() - offset) return false;
+        if (error || count == 0 || offset < kTIFFHeaderBytes || offset > data.size() || count > data.size() - offset)
+            return false;
     }
+    std::uint16_t orientation = ORIENTATION_TOPLEFT;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_ORIENTATION, &orientation);
+    page.orientation = normalisedOrientation(orientation);
     return true;
 }
 
@@ -57,7 +72,7 @@ ImageHandle decodeScanlines(TIFFPage& page, const TIFFSampleLayout& layout)
         if (TIFFReadScanline(tiff, scanline.data(), y, 0) < 0) return nullptr;
         convertTIFFRow(layout, scanline.data(), rows.appendRow(), page.width);
     }
-    return rows.finish();
+    return rows.finish(page.orientation);
 }
 
 ImageHandle decodeTiles(TIFFPage& page, const TIFFSampleLayout& layout)
@@ -85,7 +100,7 @@ ImageHandle decodeTiles(TIFFPage& page, const TIFFSampleLayout& layout)
                                band + r * rows.rowBytes() + std::size_t{x} * 4, columns);
         }
     }
-    return rows.finish();
+    return rows.finish(page.orientation);
 }
 
 bool isGrey(TIFF* tiff)
@@ -115,7 +130,10 @@ ImageHandle decodeThroughRGBA(TIFFPage& page)
     std::uint8_t* pixels = rows.allRows();
     TIFFRGBAImage image{};
     if (!TIFFRGBAImageBegin(&image, tiff, 1, message)) return nullptr;
-    image.req_orientation = ORIENTATION_TOPLEFT;
+    // Asking for the page's own orientation gets the rows in storage order, which
+    // finish() turns upright for every orientation (libtiff's reader only flips, it
+    // never exchanges rows and columns).
+    image.req_orientation = image.orientation;
     const int ok = TIFFRGBAImageGet(&image, reinterpret_cast<std::uint32_t*>(pixels), page.width, page.height);
     TIFFRGBAImageEnd(&image);
     if (!ok) return nullptr;
@@ -133,7 +151,7 @@ ImageHandle decodeThroughRGBA(TIFFPage& page)
         premultiplyRGBAToARGB(pixels, count);
     else
         associatedRGBAToARGB(pixels, count);
-    return rows.finish();
+    return rows.finish(page.orientation);
 }
 
 double resolutionInDPI(TIFF* tiff, ttag_t tag)
@@ -174,6 +192,7 @@ bool readTIFFProperties(Bytes data, std::size_t index, CGImageSourceProperties* 
     properties->pixelHeight = page.height;
     properties->dpiWidth = dotsPerInchOrDefault(resolutionInDPI(page.tiff.get(), TIFFTAG_XRESOLUTION));
     properties->dpiHeight = dotsPerInchOrDefault(resolutionInDPI(page.tiff.get(), TIFFTAG_YRESOLUTION));
+    applyOrientation(properties, page.orientation);
     return true;
 }
 

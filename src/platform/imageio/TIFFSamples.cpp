@@ -1,5 +1,6 @@
 #include "platform/imageio/TIFFSamples_p.h"
 
+#include "platform/imageio/CIELab_p.h"
 #include "platform/imageio/PremultipliedPixels_p.h"
 
 #include <algorithm>
@@ -44,14 +45,12 @@ std::optional<TIFFSampleLayout> TIFFSimpleSampleLayout(TIFF* tiff)
 {
     TIFFSampleLayout layout;
     std::uint16_t planar = PLANARCONFIG_CONTIG, format = SAMPLEFORMAT_UINT;
-    std::uint16_t orientation = ORIENTATION_TOPLEFT;
     TIFFGetFieldDefaulted(tiff, TIFFTAG_PLANARCONFIG, &planar);
     TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLEFORMAT, &format);
-    TIFFGetFieldDefaulted(tiff, TIFFTAG_ORIENTATION, &orientation);
     TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &layout.bitsPerSample);
     TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &layout.samplesPerPixel);
     if (!TIFFGetField(tiff, TIFFTAG_PHOTOMETRIC, &layout.photometric)) return std::nullopt;
-    if (format != SAMPLEFORMAT_UINT || orientation != ORIENTATION_TOPLEFT) return std::nullopt;
+    if (format != SAMPLEFORMAT_UINT) return std::nullopt;
     if (planar != PLANARCONFIG_CONTIG && layout.samplesPerPixel > 1) return std::nullopt;
     switch (layout.bitsPerSample) {
     case 1: case 2: case 4: case 8: case 16: break;
@@ -65,6 +64,10 @@ std::optional<TIFFSampleLayout> TIFFSimpleSampleLayout(TIFF* tiff)
         if (layout.bitsPerSample > 8 || !readPalette(tiff, layout)) return std::nullopt;
         break;
     case PHOTOMETRIC_RGB:
+        layout.colourSamples = 3;
+        break;
+    case PHOTOMETRIC_CIELAB:
+        if (layout.bitsPerSample < 8) return std::nullopt;
         layout.colourSamples = 3;
         break;
     default:
@@ -93,10 +96,21 @@ void convertTIFFRow(const TIFFSampleLayout& layout, const std::uint8_t* samples,
         }
         return rawSample(index) * (255 / mask);  // 255 is a multiple of 1, 3 and 15
     };
+    // CIELab samples: L* unsigned over 0..100, a* and b* signed (two's complement).
+    auto labSample = [&](std::size_t index, bool isSigned) -> double {
+        if (bits == 8) return isSigned ? static_cast<std::int8_t>(samples[index]) : samples[index] * (100.0 / 255);
+        std::uint16_t value;
+        std::memcpy(&value, samples + index * 2, 2);
+        return isSigned ? static_cast<std::int16_t>(value) / 256.0 : value * (100.0 / 65535);
+    };
     for (std::size_t x = 0; x < width; ++x, argb += 4) {
         const std::size_t first = x * spp;
         unsigned rgb[3];
-        if (layout.photometric == PHOTOMETRIC_RGB) {
+        if (layout.photometric == PHOTOMETRIC_CIELAB) {
+            const auto srgb = sRGBFromCIELab(labSample(first, false), labSample(first + 1, true),
+                                             labSample(first + 2, true));
+            for (int c = 0; c < 3; ++c) rgb[c] = srgb[c];
+        } else if (layout.photometric == PHOTOMETRIC_RGB) {
             for (int c = 0; c < 3; ++c) rgb[c] = sample(first + c);
         } else if (layout.photometric == PHOTOMETRIC_PALETTE) {
             const unsigned index = bits == 8 ? samples[first] : rawSample(first);

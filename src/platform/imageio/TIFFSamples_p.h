@@ -1,7 +1,8 @@
 #pragma once
 // The sample layouts of TIFF pages that are converted here row by row (one plane of
-// 1, 2, 4, 8 or 16 bits; grey, palette or RGB with an optional alpha; in strips or
-// tiles). Everything else goes through libtiff's general RGBA reader.
+// 1, 2, 4, 8 or 16 bits; grey, palette or RGB with an optional alpha, or CIELab of 8
+// or 16 bits; in strips or tiles). Everything else goes through libtiff's general
+// RGBA reader.
 
 #include <tiffio.h>
 
@@ -16,7 +17,7 @@ struct TIFFSampleLayout {
     std::uint16_t photometric = PHOTOMETRIC_MINISBLACK;
     std::uint16_t bitsPerSample = 8;
     std::uint16_t samplesPerPixel = 1;
-    std::uint16_t colourSamples = 1;  // 1 for grey and palette, 3 for RGB
+    std::uint16_t colourSamples = 1;  // 1 for grey and palette, 3 for RGB and CIELab
     bool hasAlpha = false;
     bool associatedAlpha = false;
     // Palette entries reduced to 8 bits (2^bits of them are used).

@@ -39,6 +39,20 @@ ImageHandle decodeFirstFrame(Bytes data, ARGBRows& rows)
     return rows.finish();
 }
 
+// Bounds the work by the data. A lossy key frame codes every 16 × 16 macroblock's
+// prediction modes with fixed probabilities, at no less than one bit a macroblock, so
+// a lossy picture needs at least that many bits. Lossless data honestly spends nothing
+// on a pixel (a prefix code of one symbol costs no bits), so only the pixel budget
+// bounds it; libwebp refuses a stream that ends early either way.
+bool holdsEnoughData(const WebPBitstreamFeatures& features, std::size_t fileBytes)
+{
+    constexpr int kLossy = 1;
+    if (features.format != kLossy || features.has_animation) return true;
+    const std::uint64_t macroblocks = (static_cast<std::uint64_t>(features.width) + 15) / 16 *
+                                      ((static_cast<std::uint64_t>(features.height) + 15) / 16);
+    return macroblocks <= std::uint64_t{fileBytes} * 8;
+}
+
 }  // namespace
 
 bool isWebP(Bytes data)
@@ -52,7 +66,8 @@ bool readWebPProperties(Bytes data, CGImageSourceProperties* properties)
     WebPBitstreamFeatures features;
     if (WebPGetFeatures(data.data(), data.size(), &features) != VP8_STATUS_OK ||
         !decodedSizeIsAcceptable(static_cast<std::uint64_t>(features.width),
-                                 static_cast<std::uint64_t>(features.height)))
+                                 static_cast<std::uint64_t>(features.height)) ||
+        !holdsEnoughData(features, data.size()))
         return false;
     properties->pixelWidth = static_cast<std::size_t>(features.width);
     properties->pixelHeight = static_cast<std::size_t>(features.height);
@@ -67,7 +82,8 @@ ImageHandle decodeWebP(Bytes data)
         WebPGetFeatures(data.data(), data.size(), &config.input) != VP8_STATUS_OK ||
         config.input.width <= 0 || config.input.height <= 0 ||
         !decodedSizeIsAcceptable(static_cast<std::uint64_t>(config.input.width),
-                                 static_cast<std::uint64_t>(config.input.height)))
+                                 static_cast<std::uint64_t>(config.input.height)) ||
+        !holdsEnoughData(config.input, data.size()))
         return nullptr;
     ARGBRows rows(static_cast<std::size_t>(config.input.width), static_cast<std::size_t>(config.input.height));
     if (config.input.has_animation) return decodeFirstFrame(data, rows);

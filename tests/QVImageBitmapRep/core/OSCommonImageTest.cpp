@@ -1,6 +1,8 @@
 #include "QVImageBitmapRep/OSCommonImage.h"
 
 #include "QVImageBitmapRep/CGImageContainer.h"
+#include "QVImageBitmapRep/QVImageBitmapRep.h"
+#include "platform/imageio/CGImageSource.h"
 #include "support/BitmapTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +29,35 @@ TEST(OSCommonImageTest, FirstRepresentationIsTheOneTaken)
     const CFRef<CGImage> image = CGImageFromQVImage(picture.get());
     ASSERT_TRUE(image);
     expectBitmapsEqual(pixelsOf(image.get()), makePixels(4, 2, gradientPixel));
+}
+
+// Past the decoding budget of files from outside, well within the ARGB limits: the
+// library's own bitmap crosses both bridges whole. A few marked pixels, far apart,
+// show that the picture, not just its size, comes across.
+TEST(OSCommonImageTest, ABitmapPastTheFileBudgetCrossesBothBridges)
+{
+    constexpr std::int64_t side = 8200;
+    static_assert(side * side * 4 > kCGImageSourceMaxPixelBytes);
+    const auto rep = QVImageBitmapRep::initWithSize({side, side});
+    ASSERT_TRUE(rep);
+    const BMPoint marks[] = {{0, 0}, {side - 1, 0}, {4100, 4099}, {side - 1, side - 1}};
+    for (const BMPoint& mark : marks) rep->setPixel(BMPixelMake(1, 0.5, 0, 1), mark);
+
+    const auto picture = rep->image();
+    ASSERT_TRUE(picture);
+    const CFRef<CGImage> raster = CGImageFromQVImage(picture.get());
+    ASSERT_TRUE(raster);
+    EXPECT_EQ(CGImageGetWidth(raster.get()), std::size_t{side});
+    EXPECT_EQ(CGImageGetHeight(raster.get()), std::size_t{side});
+
+    const auto back = QVImageBitmapRep::imageBitmapRepWithImage(picture.get());
+    ASSERT_TRUE(back);
+    ASSERT_TRUE(BMPointEquals(back->bitmapSize(), BMPointMake(side, side)));
+    for (const BMPoint& mark : marks) {
+        EXPECT_EQ(back->getPixelAtPoint(mark).red, 1);
+        EXPECT_EQ(back->getPixelAtPoint(mark).alpha, 1);
+    }
+    EXPECT_EQ(back->getPixelAtPoint({4100, 4100}).alpha, 0);
 }
 
 TEST(OSCommonImageTest, PictureWithoutRepresentationGivesNone)

@@ -136,4 +136,47 @@ TEST(NSImageTest, TIFFRepresentationRoundTripsEveryRepresentationExactly)
     EXPECT_EQ(CGImageGetWidth(first.get()), 256u);
 }
 
+// Points the first strip of page `page` (0-based) of a little-endian TIFF at the
+// header, which the decoder refuses as data the file does not hold for that page.
+void breakPage(std::vector<std::uint8_t>& tiff, int page)
+{
+    auto u16 = [&](std::size_t at) { return static_cast<std::uint32_t>(tiff[at] | tiff[at + 1] << 8); };
+    auto u32 = [&](std::size_t at) { return u16(at) | u16(at + 2) << 16; };
+    std::size_t directory = u32(4);
+    for (int i = 0; i < page; ++i) directory = u32(directory + 2 + u16(directory) * 12);
+    for (std::uint32_t e = 0; e < u16(directory); ++e) {
+        const std::size_t entry = directory + 2 + e * 12;
+        if (u16(entry) != 273) continue;  // StripOffsets
+        const std::size_t first = u32(entry + 4) == 1 ? entry + 8 : u32(entry + 8);
+        const std::size_t width = u16(entry + 2) == 3 ? 2 : 4;
+        std::fill(tiff.begin() + static_cast<std::ptrdiff_t>(first), tiff.begin() + static_cast<std::ptrdiff_t>(first + width), 0);
+        return;
+    }
+    FAIL() << "no strip offsets";
+}
+
+// A file's picture is its first page: no later page stands in for it, and the pages
+// kept are the leading run that decodes.
+TEST(NSImageTest, PagesStopAtTheFirstThatCannotBeDecoded)
+{
+    auto image = NSImage::initWithCGImage(patternImage(8, 6, true, 1).get(), CGSizeZero);
+    image->addRepresentation(NSBitmapImageRep::initWithCGImage(patternImage(5, 4, true, 2).get()));
+    image->addRepresentation(NSBitmapImageRep::initWithCGImage(patternImage(3, 2, true, 3).get()));
+    const auto tiff = image->TIFFRepresentation();
+    ASSERT_TRUE(tiff);
+    const std::vector<std::uint8_t> whole(tiff->bytes().begin(), tiff->bytes().end());
+    ASSERT_EQ(whole[0], 'I');
+
+    std::vector<std::uint8_t> firstBroken = whole;
+    breakPage(firstBroken, 0);
+    EXPECT_FALSE(NSImage::initWithData(NSData(firstBroken)));
+
+    std::vector<std::uint8_t> secondBroken = whole;
+    breakPage(secondBroken, 1);
+    const auto front = NSImage::initWithData(NSData(secondBroken));
+    ASSERT_TRUE(front);
+    ASSERT_EQ(front->representations().size(), 1u);
+    EXPECT_EQ(firstDifference(front->representations()[0]->CGImage(), patternPixels(8, 6, true, 1), 8, 6), "");
+}
+
 }  // namespace

@@ -154,15 +154,16 @@ DecodeCase jpegCase(int colourSpace, bool progressive, bool adobe)
                 f.samples.insert(f.samples.end(), rgb.begin(), rgb.end());
                 expected.pixels.push_back({255, rgb[0], rgb[1], rgb[2]});
             } else {
-                // Inks with black 40: colour = (1 − ink)(1 − black).
+                // Inks with black 40: colour = (1 − ink)(1 − black). Files store
+                // 255 − ink with Adobe's marker and, by the common reading, without it.
                 const std::uint8_t black = 40;
                 Pixel argb{255, 0, 0, 0};
                 for (int c = 0; c < 3; ++c) {
                     const std::uint8_t ink = static_cast<std::uint8_t>(255 - rgb[c]);
-                    f.samples.push_back(adobe ? static_cast<std::uint8_t>(255 - ink) : ink);
+                    f.samples.push_back(static_cast<std::uint8_t>(255 - ink));
                     argb[c + 1] = static_cast<std::uint8_t>(std::lround((255.0 - ink) * (255.0 - black) / 255.0));
                 }
-                f.samples.push_back(adobe ? static_cast<std::uint8_t>(255 - black) : black);
+                f.samples.push_back(static_cast<std::uint8_t>(255 - black));
                 expected.pixels.push_back(argb);
             }
         }

@@ -115,6 +115,8 @@ Bytes writeJPEG(const JPEGFixture& f)
         cinfo.X_density = cinfo.Y_density = static_cast<UINT16>(f.density);
     }
     jpeg_start_compress(&cinfo, TRUE);
+    if (!f.app1.empty())
+        jpeg_write_marker(&cinfo, JPEG_APP0 + 1, f.app1.data(), static_cast<unsigned>(f.app1.size()));
     const std::size_t rowBytes = f.width * cinfo.input_components;
     while (cinfo.next_scanline < cinfo.image_height) {
         JSAMPROW row = const_cast<JSAMPLE*>(f.samples.data() + cinfo.next_scanline * rowBytes);
@@ -144,6 +146,7 @@ void writeTIFFPage(TIFF* tiff, const TIFFPageFixture& p)
         const std::size_t n = p.colormap.size() / 3;
         TIFFSetField(tiff, TIFFTAG_COLORMAP, p.colormap.data(), p.colormap.data() + n, p.colormap.data() + 2 * n);
     }
+    if (p.orientation != 1) TIFFSetField(tiff, TIFFTAG_ORIENTATION, p.orientation);
     if (p.xResolution > 0) {
         TIFFSetField(tiff, TIFFTAG_XRESOLUTION, p.xResolution);
         TIFFSetField(tiff, TIFFTAG_YRESOLUTION, p.yResolution);
@@ -214,6 +217,54 @@ Bytes writeWebP(const Picture& straight, bool lossless, float quality)
     Bytes out(output, output + size);
     WebPFree(output);
     if (size == 0) throw std::runtime_error("libwebp refused the fixture");
+    return out;
+}
+
+namespace {
+
+std::size_t rawValueBytes(const RawTIFFEntry& e)
+{
+    return e.values.size() * (e.type == TIFF_SHORT ? 2 : 4);
+}
+
+void putLittle(Bytes& out, std::uint32_t value, std::size_t bytes)
+{
+    for (std::size_t i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+}
+
+}  // namespace
+
+std::size_t rawTIFFTailOffset(const std::vector<RawTIFFEntry>& entries)
+{
+    std::size_t offset = 8 + 2 + entries.size() * 12 + 4;
+    for (const RawTIFFEntry& e : entries)
+        if (rawValueBytes(e) > 4) offset += rawValueBytes(e);
+    return offset;
+}
+
+Bytes writeRawTIFF(const std::vector<RawTIFFEntry>& entries, const Bytes& tail)
+{
+    Bytes out{'I', 'I', 42, 0, 8, 0, 0, 0};
+    putLittle(out, static_cast<std::uint32_t>(entries.size()), 2);
+    Bytes outside;
+    const std::size_t outsideStart = 8 + 2 + entries.size() * 12 + 4;
+    for (const RawTIFFEntry& e : entries) {
+        putLittle(out, e.tag, 2);
+        putLittle(out, e.type, 2);
+        putLittle(out, static_cast<std::uint32_t>(e.values.size()), 4);
+        Bytes values;
+        for (std::uint32_t v : e.values) putLittle(values, v, e.type == TIFF_SHORT ? 2 : 4);
+        if (values.size() <= 4) {
+            values.resize(4, 0);
+            out.insert(out.end(), values.begin(), values.end());
+        } else {
+            putLittle(out, static_cast<std::uint32_t>(outsideStart + outside.size()), 4);
+            outside.insert(outside.end(), values.begin(), values.end());
+        }
+    }
+    putLittle(out, 0, 4);  // no next directory
+    out.insert(out.end(), outside.begin(), outside.end());
+    out.insert(out.end(), tail.begin(), tail.end());
     return out;
 }
 

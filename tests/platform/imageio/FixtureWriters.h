@@ -34,6 +34,7 @@ struct JPEGFixture {
     std::vector<std::uint8_t> samples;
     int densityUnit = 0;  // 1 dots per inch, 2 per centimetre
     int density = 0;
+    std::vector<std::uint8_t> app1;  // an APP1 segment's payload (EXIF), written when not empty
 };
 Bytes writeJPEG(const JPEGFixture& fixture);
 
@@ -52,8 +53,22 @@ struct TIFFPageFixture {
     float xResolution = 0;          // written when not 0
     float yResolution = 0;
     std::uint16_t resolutionUnit = 2;
+    std::uint16_t orientation = 1;  // ORIENTATION_*, written when not 1
 };
 Bytes writeTIFF(const std::vector<TIFFPageFixture>& pages);
+
+// A little-endian TIFF written byte by byte, for what libtiff refuses to write (byte
+// counts left out, strips past the end): the header, one directory at offset 8 whose
+// entries (in the order given) hold values of up to four bytes inline and longer ones
+// after the directory, then `tail`.
+struct RawTIFFEntry {
+    std::uint16_t tag;
+    std::uint16_t type;  // TIFF_SHORT or TIFF_LONG
+    std::vector<std::uint32_t> values;
+};
+Bytes writeRawTIFF(const std::vector<RawTIFFEntry>& entries, const Bytes& tail = {});
+// Where writeRawTIFF puts `tail`.
+std::size_t rawTIFFTailOffset(const std::vector<RawTIFFEntry>& entries);
 
 // Lossless, or lossy at `quality`; straight R, G, B, A input.
 Bytes writeWebP(const Picture& straightRGBA, bool lossless, float quality = 90);

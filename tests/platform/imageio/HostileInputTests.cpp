@@ -29,6 +29,8 @@ struct ValidFile {
     std::string name;
     Bytes bytes;
     bool checksummed;  // every corrupted byte is detected (PNG's CRCs)
+    // Final bytes that hold no pixel data and may be cut or damaged: PNG's end chunk.
+    std::size_t trailer = 0;
 };
 void PrintTo(const ValidFile& f, std::ostream* out) { *out << f.name; }
 
@@ -40,6 +42,8 @@ Picture smallPicture()
                             static_cast<std::uint8_t>(i * 37), static_cast<std::uint8_t>(i % 5 ? 255 : 90)});
     return p;
 }
+
+constexpr std::size_t kPNGEndChunkBytes = 12;
 
 std::vector<ValidFile> validFiles()
 {
@@ -68,8 +72,8 @@ std::vector<ValidFile> validFiles()
     TIFFPageFixture lzw = tiff;
     lzw.compression = COMPRESSION_LZW;
     return {
-        {"PNG", writePNG(png), true},
-        {"InterlacedPNG", writePNG(interlaced), true},
+        {"PNG", writePNG(png), true, kPNGEndChunkBytes},
+        {"InterlacedPNG", writePNG(interlaced), true, kPNGEndChunkBytes},
         {"BaselineJPEG", writeJPEG(jpeg), false},
         {"ProgressiveJPEG", writeJPEG(progressive), false},
         {"TIFF", writeTIFF({tiff}), false},
@@ -86,15 +90,30 @@ TEST_P(HostileInputTest, TheUntouchedFileDecodes)
     ASSERT_TRUE(decodeImage(GetParam().bytes));
 }
 
-TEST_P(HostileInputTest, ATruncatedFileGivesNothing)
+// A cut into the pixel data gives nothing; a cut into the trailer alone (every pixel
+// there) gives the whole picture.
+TEST_P(HostileInputTest, ATruncatedFileGivesNothingUnlessOnlyItsTrailerIsCut)
 {
-    const Bytes& file = GetParam().bytes;
-    const std::size_t n = file.size();
+    const ValidFile& valid = GetParam();
+    const Bytes& file = valid.bytes;
+    const std::size_t n = file.size(), pixelsEnd = n - valid.trailer;
+    const ImageHandle whole = decodeImage(file);
+    ASSERT_TRUE(whole);
     for (std::size_t cut : {std::size_t{1}, std::size_t{4}, std::size_t{8}, std::size_t{12}, std::size_t{16},
-                            std::size_t{24}, std::size_t{33}, n / 4, n / 2, n * 3 / 4, n - 2, n - 1}) {
+                            std::size_t{24}, std::size_t{33}, n / 4, n / 2, pixelsEnd * 3 / 4, pixelsEnd - 2,
+                            pixelsEnd - 1, pixelsEnd, n - 2, n - 1}) {
         const Bytes head(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(cut));
-        expectSilent([&] { EXPECT_FALSE(decodeImage(head)) << "cut at " << cut << " of " << n; },
-                     "cut at " + std::to_string(cut));
+        expectSilent(
+            [&] {
+                const ImageHandle image = decodeImage(head);
+                if (cut < pixelsEnd) {
+                    EXPECT_FALSE(image) << "cut at " << cut << " of " << n;
+                } else {
+                    ASSERT_TRUE(image) << "cut at " << cut << " of " << n;
+                    EXPECT_TRUE(picturesMatch(argbOf(image.get()), argbOf(whole.get())));
+                }
+            },
+            "cut at " + std::to_string(cut));
     }
 }
 
@@ -112,7 +131,7 @@ TEST_P(HostileInputTest, ACorruptedByteNeverCrashesOrPrints)
             expectSilent(
                 [&] {
                     const ImageHandle image = decodeImage(file);
-                    if (valid.checksummed) {
+                    if (valid.checksummed && i < valid.bytes.size() - valid.trailer) {
                         EXPECT_FALSE(image) << "byte " << i;
                     }
                 },
