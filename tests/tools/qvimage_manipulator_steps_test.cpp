@@ -140,6 +140,42 @@ TEST_P(QVImageExactStepTest, WritesThePictureTheOperationGives)
 INSTANTIATE_TEST_SUITE_P(Steps, QVImageExactStepTest, ::testing::ValuesIn(kExactSteps),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Shapes whose edges start a hair outside the bitmap, cover a one-pixel bitmap after
+// many whole turns, or reach past its left edge: each once made the shape rasteriser
+// index its cells outside their allocation, which the sanitizer build ends with a crash.
+struct ShapeEdgeCase {
+    const char* name;
+    std::int64_t width, height;  // of the input picture
+    std::vector<std::string> steps;
+    std::int64_t outWidth, outHeight;
+};
+
+const ShapeEdgeCase kShapeEdgeCases[] = {
+    {"CroppedThenEllipse", 8, 8, {"crop", "0", "1", "3", "3", "crop-ellipse", "0", "0", "7", "2"}, 7, 2},
+    {"OnePixelTurnedManyTimes", 1, 1, {"rotate", "-700"}, 1, 1},
+    {"EllipsePastTheLeftEdge", 13, 6, {"ellipse", "-7.18", "1", "28", "9", "0.5", "0.2", "0.9", "0.7"}, 13, 6},
+};
+
+class QVImageShapeEdgeTest : public QVImageManipulatorStepsTest, public ::testing::WithParamInterface<ShapeEdgeCase> {};
+
+TEST_P(QVImageShapeEdgeTest, RunsCleanAndKeepsItsSize)
+{
+    const ShapeEdgeCase& c = GetParam();
+    const std::string input = folder_ / "shape.png";
+    writePicture(input, makePixels(c.width, c.height, gradientPixel));
+    std::vector<std::string> arguments{input};
+    arguments.insert(arguments.end(), c.steps.begin(), c.steps.end());
+    arguments.push_back(output());
+    const StepRun result = runSteps(arguments, folder_ / "err.txt");
+    ASSERT_EQ(result.status, 0) << result.err;
+    const Pixels written = outputPixels();
+    EXPECT_EQ(written.width, c.outWidth);
+    EXPECT_EQ(written.height, c.outHeight);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, QVImageShapeEdgeTest, ::testing::ValuesIn(kShapeEdgeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(QVImageManipulatorStepsTest, ShapedAndResampledStepsGiveTheirSizes)
 {
     const struct {

@@ -14,8 +14,10 @@ using Tap = std::pair<std::int64_t, double>;
 std::vector<Tap> tapsAt(double u, double halfWidth, bool mirror, std::int64_t n)
 {
     std::vector<Tap> taps;
-    const std::int64_t lo = std::max<std::int64_t>(static_cast<std::int64_t>(std::floor(u - halfWidth - 0.5)), -(n - 1));
-    const std::int64_t hi = std::min<std::int64_t>(static_cast<std::int64_t>(std::ceil(u + halfWidth - 0.5)), 2 * (n - 1));
+    // Clamped before converting: a reduction to far below a pixel has a half-width no
+    // integer holds.
+    const auto lo = static_cast<std::int64_t>(std::max(std::floor(u - halfWidth - 0.5), -double(n - 1)));
+    const auto hi = static_cast<std::int64_t>(std::min(std::ceil(u + halfWidth - 0.5), 2 * double(n - 1)));
     for (std::int64_t k = lo; k <= hi; ++k) {
         const double w = 1 - std::abs(double(k) + 0.5 - u) / halfWidth;
         if (w <= 0) continue;
@@ -24,26 +26,29 @@ std::vector<Tap> tapsAt(double u, double halfWidth, bool mirror, std::int64_t n)
         if (mirror && index >= n) index = 2 * (n - 1) - index;
         if (index >= 0 && index < n) taps.emplace_back(index, w);
     }
-    if (taps.empty()) taps.emplace_back(std::clamp<std::int64_t>(static_cast<std::int64_t>(std::floor(u)), 0, n - 1), 1.0);
+    if (taps.empty()) taps.emplace_back(static_cast<std::int64_t>(std::clamp(std::floor(u), 0.0, double(n - 1))), 1.0);
     return taps;
 }
 
 // Whole-number weights that sum to exactly kWeightOne, so that a flat area stays flat
-// and a single tap copies its pixel exactly.
+// and a single tap copies its pixel exactly. Each is the step of the rounded running
+// sum, so none is negative however many taps share the total (rounding each alone and
+// giving the remainder to the largest drove it below zero past a few thousand taps,
+// and the colour sums wrapped around).
 void quantise(const std::vector<Tap>& taps, std::int64_t first, std::int32_t* weights)
 {
     double total = 0;
     for (const Tap& tap : taps) total += tap.second;
-    std::int32_t sum = 0;
-    std::int64_t largest = taps.front().first;
-    double largestWeight = -1;
-    for (const Tap& tap : taps) {
-        const auto w = static_cast<std::int32_t>(std::lround(tap.second / total * AxisTaps::kWeightOne));
-        weights[tap.first - first] += w;
-        sum += w;
-        if (tap.second > largestWeight) largestWeight = tap.second, largest = tap.first;
+    double running = 0;
+    std::int32_t placed = 0;
+    for (std::size_t k = 0; k < taps.size(); ++k) {
+        running += taps[k].second;
+        const std::int32_t upTo = k + 1 == taps.size()
+                                      ? AxisTaps::kWeightOne
+                                      : static_cast<std::int32_t>(std::lround(running / total * AxisTaps::kWeightOne));
+        weights[taps[k].first - first] += upTo - placed;
+        placed = upTo;
     }
-    weights[largest - first] += AxisTaps::kWeightOne - sum;
 }
 }  // namespace
 

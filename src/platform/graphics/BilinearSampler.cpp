@@ -16,9 +16,11 @@ constexpr std::int64_t kBlock = 64;
 struct Picture {
     const std::uint8_t* pixels;
     std::int64_t width, height;
+    // The edge pixels repeat outwards without end: the caller antialiases the
+    // picture's outline by its own coverage, however thin the picture is drawn.
     std::uint32_t at(std::int64_t x, std::int64_t y) const
     {
-        if (x < 0 || y < 0 || x >= width || y >= height) return 0;
+        x = std::clamp<std::int64_t>(x, 0, width - 1), y = std::clamp<std::int64_t>(y, 0, height - 1);
         std::uint32_t word;
         std::memcpy(&word, pixels + (y * width + x) * 4, 4);
         return word;
@@ -50,7 +52,7 @@ std::uint32_t blend(const std::uint8_t* top, const std::uint8_t* bottom, std::ui
     return word;
 }
 
-// A pixel pair with neighbours outside the picture as transparent black.
+// A pixel pair, with the edge pixels standing in for neighbours outside the picture.
 void pairAt(const Picture& picture, std::int64_t x, std::int64_t y, std::uint8_t pair[8])
 {
     const std::uint32_t left = picture.at(x, y), right = picture.at(x + 1, y);
@@ -78,17 +80,15 @@ void sampleBilinear(const std::uint8_t* pixels, std::int64_t pictureWidth, std::
             std::uint8_t* row = out + y * width * 4;
             for (std::int64_t x = block; x < end; ++x, u += du, v += dv) {
             const std::int64_t x0 = u >> 16, y0 = v >> 16;
-            std::uint32_t result = 0;
-            if (x0 >= -1 && y0 >= -1 && x0 < pictureWidth && y0 < pictureHeight) {
-                const auto wx = std::uint16_t((u >> 9) & 127), wy = std::uint16_t((v >> 9) & 127);
-                if (x0 >= 0 && y0 >= 0 && x0 + 1 < pictureWidth && y0 + 1 < pictureHeight) {
-                    const std::uint8_t* p = pixels + (y0 * pictureWidth + x0) * 4;
-                    result = blend(p, p + pictureWidth * 4, wx, wy);
-                } else {
-                    std::uint8_t top[8], bottom[8];
-                    pairAt(picture, x0, y0, top), pairAt(picture, x0, y0 + 1, bottom);
-                    result = blend(top, bottom, wx, wy);
-                }
+            const auto wx = std::uint16_t((u >> 9) & 127), wy = std::uint16_t((v >> 9) & 127);
+            std::uint32_t result;
+            if (x0 >= 0 && y0 >= 0 && x0 + 1 < pictureWidth && y0 + 1 < pictureHeight) {
+                const std::uint8_t* p = pixels + (y0 * pictureWidth + x0) * 4;
+                result = blend(p, p + pictureWidth * 4, wx, wy);
+            } else {
+                std::uint8_t top[8], bottom[8];
+                pairAt(picture, x0, y0, top), pairAt(picture, x0, y0 + 1, bottom);
+                result = blend(top, bottom, wx, wy);
             }
             std::memcpy(row + x * 4, &result, 4);
             }

@@ -9,8 +9,7 @@
 // Writes `rows` rows of `width` pixels: pixel (x, y) of the strip, whose first row is
 // row `firstRow` of the destination, samples the picture (`pictureWidth` ×
 // `pictureHeight`, 4 bytes per pixel) at deviceToPicture(x + ½, firstRow + y + ½),
-// with pixel centres at half-integers. Neighbours outside the picture count as
-// transparent black.
+// with pixel centres at half-integers. Outside the picture its edge pixels repeat.
 void sampleBilinear(const std::uint8_t* picture, std::int64_t pictureWidth, std::int64_t pictureHeight,
                     const CGAffineTransform& deviceToPicture, std::int64_t width, std::int64_t firstRow,
                     std::int64_t rows, std::uint8_t* out);

@@ -50,5 +50,7 @@ DevicePolygon ellipsePolygon(CGRect rect, const CGAffineTransform& toDevice)
         const double c = std::cos(t), s = std::sin(t);
         polygon[static_cast<std::size_t>(i)] = {centre.x + c * u.x + s * v.x, centre.y + c * u.y + s * v.y};
     }
+    // Finite axes and centre may still sum past the largest double.
+    if (!allFinite(polygon)) return {};
     return polygon;
 }

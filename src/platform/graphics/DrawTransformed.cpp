@@ -8,47 +8,26 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <memory>
 
 namespace {
-// The picture, possibly reduced first, with its edge pixels repeated outwards by
-// kBorder.
-struct PaddedPicture {
+// The picture as sampled: the image's own pixels, or a reduced copy of them. The
+// sampler repeats its edge pixels outwards; the outline is antialiased by the
+// coverage of its parallelogram instead: a blend with transparent black would spread
+// each edge over a whole source pixel, however much it is enlarged, and a picture
+// drawn thinner than a pixel would fade to nothing between its sample points.
+struct PreparedPicture {
     std::int64_t width = 0, height = 0;
-    std::vector<std::uint8_t> pixels;
+    const std::uint8_t* source = nullptr;
+    std::vector<std::uint8_t> reduced;  // empty when the image's pixels are sampled
+    const std::uint8_t* pixels() const { return reduced.empty() ? source : reduced.data(); }
 };
-
-// Repeats the edge pixels outwards by two: after any reduction below, the device
-// pixels that the picture's outline touches sample at most that far outside it. The
-// picture's outline is antialiased by the coverage of its parallelogram instead: a
-// blend with transparent black would spread each edge over a whole source pixel,
-// however much it is enlarged.
-constexpr std::int64_t kBorder = 2;
-
-// Copies `source` into a padded picture in one pass, so that no unpadded copy is held
-// beside it.
-PaddedPicture padded(const std::uint8_t* source, std::int64_t w, std::int64_t h)
-{
-    PaddedPicture out{w + 2 * kBorder, h + 2 * kBorder, {}};
-    out.pixels.resize(std::size_t(out.width * out.height) * 4);
-    for (std::int64_t y = 0; y < out.height; ++y) {
-        const std::uint8_t* in = source + std::clamp<std::int64_t>(y - kBorder, 0, h - 1) * w * 4;
-        std::uint8_t* row = out.pixels.data() + y * out.width * 4;
-        std::memcpy(row + kBorder * 4, in, std::size_t(w) * 4);
-        for (std::int64_t x = 0; x < kBorder; ++x) {
-            std::memcpy(row + x * 4, row + kBorder * 4, 4);
-            std::memcpy(row + (kBorder + w + x) * 4, row + (kBorder + w - 1) * 4, 4);
-        }
-    }
-    return out;
-}
 
 // Bilinear sampling reads four pixels however much the picture shrinks, which turns
 // fine detail into moiré; the separable filter first brings each axis down to about
 // the device resolution, and the transform then takes over the rest.
-PaddedPicture preparedPicture(CGImageRef image, CGAffineTransform& imageToDevice)
+PreparedPicture preparedPicture(CGImageRef image, CGAffineTransform& imageToDevice)
 {
     const auto w = std::int64_t(CGImageGetWidth(image)), h = std::int64_t(CGImageGetHeight(image));
     const double sx = std::hypot(imageToDevice.a, imageToDevice.b);
@@ -56,18 +35,13 @@ PaddedPicture preparedPicture(CGImageRef image, CGAffineTransform& imageToDevice
     std::int64_t width = w, height = h;
     if (sx < 1) width = std::max<std::int64_t>(1, std::int64_t(std::ceil(double(w) * sx)));
     if (sy < 1) height = std::max<std::int64_t>(1, std::int64_t(std::ceil(double(h) * sy)));
-    const std::uint8_t* source = CGImageGetPremultipliedARGBData(image);
-    PaddedPicture picture;
-    if (width == w && height == h) {
-        picture = padded(source, w, h);
-    } else {
-        std::vector<std::uint8_t> reduced(std::size_t(width * height) * 4);
-        const double fx = double(width) / double(w), fy = double(height) / double(h);
-        resampleAxisAligned(source, {fx, 0, w}, {fy, 0, h}, {0, 0, width, height}, reduced.data());
-        imageToDevice = CGAffineTransformConcat({1 / fx, 0, 0, 1 / fy, 0, 0}, imageToDevice);
-        picture = padded(reduced.data(), width, height);
-    }
-    imageToDevice = CGAffineTransformConcat({1, 0, 0, 1, -double(kBorder), -double(kBorder)}, imageToDevice);
+    PreparedPicture picture{w, h, CGImageGetPremultipliedARGBData(image), {}};
+    if (width == w && height == h) return picture;
+    picture.reduced.resize(std::size_t(width * height) * 4);
+    const double fx = double(width) / double(w), fy = double(height) / double(h);
+    resampleAxisAligned(picture.source, {fx, 0, w}, {fy, 0, h}, {0, 0, width, height}, picture.reduced.data());
+    imageToDevice = CGAffineTransformConcat({1 / fx, 0, 0, 1 / fy, 0, 0}, imageToDevice);
+    picture.width = width, picture.height = height;
     return picture;
 }
 
@@ -100,7 +74,7 @@ void drawTransformed(BitmapContext& context, CGImageRef image, const CGAffineTra
     const IntRect region = deviceBox(t, double(CGImageGetWidth(image)), double(CGImageGetHeight(image)),
                                      drawableBounds(context));
     if (region.empty()) return;
-    const PaddedPicture picture = preparedPicture(image, t);
+    const PreparedPicture picture = preparedPicture(image, t);
     // Sample relative to the region's corner so that the numbers stay small.
     const auto toImage = invert(CGAffineTransformConcat(t, {1, 0, 0, 1, -double(region.x0), -double(region.y0)}));
     if (!toImage || !withinReach(*toImage)) return;
@@ -113,7 +87,7 @@ void drawTransformed(BitmapContext& context, CGImageRef image, const CGAffineTra
     const auto strip = std::make_unique_for_overwrite<std::uint8_t[]>(std::size_t(region.width() * rows) * 4);
     for (std::int64_t y = 0; y < region.height(); y += rows) {
         const std::int64_t n = std::min(rows, region.height() - y);
-        sampleBilinear(picture.pixels.data(), picture.width, picture.height, *toImage, region.width(), y, n, strip.get());
+        sampleBilinear(picture.pixels(), picture.width, picture.height, *toImage, region.width(), y, n, strip.get());
         compositeOver(context, strip.get(), region.width() * 4,
                       rasterizer.rasterize(outline, {region.x0, region.y0 + y, region.x1, region.y0 + y + n}));
     }

@@ -8,6 +8,7 @@
 #include "platform/graphics/CoverageMask_p.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -30,7 +31,11 @@ struct CoverageRasterizer::Band {
         : capacity(w), width(w), cells(std::size_t(kBand * (w + 2)), 0.0), touched(kBand)
     {
     }
-    double* row(std::int64_t y) { return cells.data() + y * (width + 2); }
+    double* row(std::int64_t y)
+    {
+        assert(0 <= y && y < kBand && width <= capacity);
+        return cells.data() + y * (width + 2);
+    }
     void touch(std::int64_t y, std::int64_t a, std::int64_t b)
     {
         std::vector<Span>& spans = touched[std::size_t(y)];
@@ -45,22 +50,32 @@ struct CoverageRasterizer::Band {
 namespace {
 using Band = CoverageRasterizer::Band;
 
-// One edge piece with 0 ≤ x ≤ width and 0 ≤ y ≤ kBand, band coordinates. `dir` is +1
-// for an edge going down, −1 going up.
+// One edge piece with 0 ≤ x ≤ width and 0 ≤ y ≤ kBand, band coordinates. Each row's
+// x comes from the piece's own ends and is held between them, never stepped on from
+// the row above, where rounding would carry it past 0 or width: the cells written then
+// lie in [floor(min x), ceil(max x) + 1], which is inside the row's width + 2 cells.
 void addLine(Band& band, double x0, double y0, double x1, double y1)
 {
+    assert(0 <= std::min(x0, x1) && std::max(x0, x1) <= double(band.width));
+    assert(0 <= std::min(y0, y1) && std::max(y0, y1) <= double(kBand));
     if (y0 == y1) return;
     double dir = 1;
     if (y0 > y1) std::swap(x0, x1), std::swap(y0, y1), dir = -1;
+    const double xMin = std::min(x0, x1), xMax = std::max(x0, x1);
+    // Infinite only for a piece thinner than any row boundary it could cross: then
+    // only its last row is reached, which takes x1 itself.
     const double dxdy = (x1 - x0) / (y1 - y0);
     double x = x0;
     const auto rowEnd = std::min<std::int64_t>(kBand, std::int64_t(std::ceil(y1)));
     for (auto y = std::int64_t(std::floor(y0)); y < rowEnd; ++y) {
-        const double dy = std::min(double(y + 1), y1) - std::max(double(y), y0);
-        const double xnext = x + dxdy * dy, d = dy * dir;
+        const double bottom = std::min(double(y + 1), y1);
+        const double dy = bottom - std::max(double(y), y0);
+        const double xnext = bottom == y1 ? x1 : std::clamp(x0 + dxdy * (bottom - y0), xMin, xMax);
+        const double d = dy * dir;
         const double lo = std::min(x, xnext), hi = std::max(x, xnext);
         const double loFloor = std::floor(lo);
         const auto loI = std::int64_t(loFloor), hiI = std::int64_t(std::ceil(hi));
+        assert(0 <= y && y < kBand && 0 <= loI && loI <= hiI && hiI <= band.width);
         double* a = band.row(y);
         if (hiI <= loI + 1) {
             // Within one pixel column: the trapezoid's area splits at its mean x.
@@ -88,27 +103,43 @@ void addLine(Band& band, double x0, double y0, double x1, double y1)
     }
 }
 
+// Where v lies from `from` to `to` (v between them, from ≠ to), in [0, 1]. Ends so far
+// apart that their difference overflows are halved first.
+double fraction(double v, double from, double to)
+{
+    double t = (v - from) / (to - from);
+    if (!std::isfinite(to - from)) t = (0.5 * v - 0.5 * from) / (0.5 * to - 0.5 * from);
+    return t > 0 ? std::min(t, 1.0) : 0.0;
+}
+
+// A weighted mean of the ends: finite for any finite ends, unlike p + t·(q − p).
+double between(double p, double q, double t)
+{
+    return p * (1 - t) + q * t;
+}
+
 // The part of the edge (a, b) inside the band's rows [0, kBand], then cut at x = 0 and
 // x = width: what lies left of the area still covers everything right of it, so it is
 // kept as a vertical piece on the left border; what lies right of it covers nothing.
+// The ends may lie anywhere (finite); every piece handed on lies inside the band.
 void addEdge(Band& band, CGPoint a, CGPoint b)
 {
     const double w = double(band.width);
     const double ya = std::clamp(a.y, 0.0, double(kBand)), yb = std::clamp(b.y, 0.0, double(kBand));
     if (ya == yb) return;
-    const auto xAt = [&](double y) { return a.y == b.y ? a.x : a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y); };
+    const auto xAt = [&](double y) { return std::clamp(between(a.x, b.x, fraction(y, a.y, b.y)), 0.0, w); };
     double ts[4] = {ya, yb, ya, ya};
     int n = 2;
     for (double border : {0.0, w}) {
-        if ((a.x - border) * (b.x - border) < 0) {
-            const double y = a.y + (b.y - a.y) * (border - a.x) / (b.x - a.x);
-            if ((y - ya) * (y - yb) < 0) ts[n++] = y;
+        if ((a.x < border && border < b.x) || (b.x < border && border < a.x)) {
+            const double y = between(a.y, b.y, fraction(border, a.x, b.x));
+            if (std::min(ya, yb) < y && y < std::max(ya, yb)) ts[n++] = y;
         }
     }
     std::sort(ts, ts + n, [&](double p, double q) { return (ya < yb) ? p < q : p > q; });
     for (int i = 0; i + 1 < n; ++i) {
         const double y0 = ts[i], y1 = ts[i + 1];
-        addLine(band, std::clamp(xAt(y0), 0.0, w), y0, std::clamp(xAt(y1), 0.0, w), y1);
+        addLine(band, xAt(y0), y0, xAt(y1), y1);
     }
 }
 
@@ -157,11 +188,15 @@ void resolveBand(Band& band, CoverageMask& mask, std::int64_t firstRow, std::int
 void addPolygonCoverage(Band& band, CoverageMask& mask, const DevicePolygon& polygon)
 {
     if (polygon.size() < 3 || mask.area.empty()) return;
+    // A vertex that is not a number (or is infinite) leaves the shape enclosing nothing.
+    if (!std::all_of(polygon.begin(), polygon.end(), [](CGPoint p) { return std::isfinite(p.x) && std::isfinite(p.y); }))
+        return;
     double top = std::numeric_limits<double>::infinity(), bottom = -top;
     for (CGPoint p : polygon) top = std::min(top, p.y), bottom = std::max(bottom, p.y);
-    const std::int64_t height = mask.area.height();
-    const std::int64_t first = std::clamp<std::int64_t>(std::int64_t(std::floor(top)) - mask.area.y0, 0, height);
-    const std::int64_t end = std::clamp<std::int64_t>(std::int64_t(std::ceil(bottom)) - mask.area.y0, 0, height);
+    // Rows are counted in doubles until clamped: a vertex far off converts to no integer.
+    const double height = double(mask.area.height()), y0 = double(mask.area.y0);
+    const auto first = std::int64_t(std::clamp(std::floor(top) - y0, 0.0, height));
+    const auto end = std::int64_t(std::clamp(std::ceil(bottom) - y0, 0.0, height));
     band.width = mask.area.width();
     for (std::int64_t b0 = first; b0 < end; b0 += kBand) {
         const double oy = double(mask.area.y0 + b0), ox = double(mask.area.x0);

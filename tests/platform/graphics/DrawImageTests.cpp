@@ -164,6 +164,25 @@ TEST(DrawImageTest, RotatedPictureHasAntialiasedEdges)
     EXPECT_GT(partial, 4 * 40);
 }
 
+// A turned picture far thinner than a pixel is still the picture's colour wherever its
+// outline covers a pixel: the sampler must not fade it out between sample points.
+TEST(DrawImageTest, TurnedSliverThinnerThanAPixelKeepsItsAreaAndColour)
+{
+    CFRef<CGImage> image = makeImage(1, 1, [](auto, auto) { return Pixel{255, 200, 100, 50}; });
+    Bitmap bitmap(40, 40);
+    CGContextTranslateCTM(bitmap.context(), 20, 20);
+    CGContextRotateCTM(bitmap.context(), 0.5);
+    CGContextDrawImage(bitmap.context(), CGRectMake(-15, -0.025, 30, 0.05), image.get());
+    double coverage = 0;
+    for (std::size_t y = 0; y < 40; ++y)
+        for (std::size_t x = 0; x < 40; ++x) {
+            const Pixel p = bitmap.at(x, y);
+            coverage += p[0] / 255.0;
+            if (p[0] >= 4) { EXPECT_NEAR(p[1] * 255.0 / p[0], 200, 255.0 / p[0]) << x << ", " << y; }
+        }
+    EXPECT_NEAR(coverage, 30 * 0.05, 30 * 0.05 * 0.03);
+}
+
 TEST(DrawImageTest, RotationInterpolates)
 {
     CFRef<CGImage> image = makeImage(2, 1, [](auto x, auto) { return x ? Pixel{255, 255, 255, 255} : Pixel{255, 0, 0, 0}; });

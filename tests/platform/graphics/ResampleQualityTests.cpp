@@ -107,4 +107,19 @@ TEST(ResampleTest, RotatedReductionIsFilteredToo)
     for (std::size_t y = 40; y < 60; ++y)
         for (std::size_t x = 40; x < 60; ++x) ASSERT_NEAR(bitmap.at(x, y)[1], 127.5, 8) << x << ", " << y;
 }
+// Shrinking a long picture to a single pixel averages thousands of taps: the rounded
+// weights must stay whole and non-negative, or the colour wraps around.
+TEST(ResampleTest, LongPictureShrunkToOnePixelIsTheAverageOfItsHalves)
+{
+    for (std::size_t length : {3000u, 12000u, 30000u}) {
+        CFRef<CGImage> image = makeImage(length, 1, [&](std::size_t x, auto) {
+            return x < length / 2 ? Pixel{255, 0, 0, 0} : Pixel{255, 255, 255, 255};
+        });
+        Bitmap bitmap(1, 1);
+        CGContextDrawImage(bitmap.context(), CGRectMake(0, 0, 1, 1), image.get());
+        EXPECT_EQ(bitmap.at(0, 0)[0], 255) << length;
+        for (int c = 1; c < 4; ++c) EXPECT_NEAR(bitmap.at(0, 0)[std::size_t(c)], 127.5, 2) << length;
+    }
+}
+
 }  // namespace
