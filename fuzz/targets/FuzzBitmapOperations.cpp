@@ -5,6 +5,7 @@
 // (a crash, a sanitizer report, a bitmap beyond the limits, a size other than the one
 // asked for) is a fault.
 
+#include "FuzzByteReader.h"
 #include "FuzzFormats.h"
 #include "QVImageBitmapRep/NSImage+QVImageBitmapRep.h"
 #include "QVImageBitmapRep/QVImageBitmapRep.h"
@@ -31,17 +32,9 @@ constexpr double kMaxInputPixels = 512.0 * 512.0;
 
 [[noreturn]] void fail() { std::abort(); }
 
-class ArgumentReader {
+class ArgumentReader : public qvfuzz::ByteReader {
 public:
-    explicit ArgumentReader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
-    bool empty() const { return bytes_.empty(); }
-    std::uint8_t byte()
-    {
-        if (bytes_.empty()) return 0;
-        const std::uint8_t b = bytes_[0];
-        bytes_ = bytes_.subspan(1);
-        return b;
-    }
+    using ByteReader::ByteReader;
     // Bytes from 0xF0 pick a hostile value; the others an ordinary one, -30 to 329.5.
     double number()
     {
@@ -68,8 +61,6 @@ public:
         return CGRectMake(x, y, w, h);
     }
 
-private:
-    std::span<const std::uint8_t> bytes_;
 };
 
 // True when a w × h result is within the limits but too big to be worth the time.

@@ -11,6 +11,8 @@
 #include "platform/graphics/CGContext.h"
 #include "platform/graphics/CGImage.h"
 
+#include "FuzzByteReader.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -22,17 +24,9 @@ namespace {
 
 constexpr int kMaxSteps = 24;
 
-class Reader {
+class Reader : public qvfuzz::ByteReader {
 public:
-    explicit Reader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
-    bool empty() const { return bytes_.empty(); }
-    std::uint8_t byte()
-    {
-        if (bytes_.empty()) return 0;
-        const std::uint8_t b = bytes_[0];
-        bytes_ = bytes_.subspan(1);
-        return b;
-    }
+    using ByteReader::ByteReader;
     // Most tags give a small value in eighths, some a wider one in 64ths, and the top
     // sixteen the next eight bytes as they are: any double at all.
     double number()
@@ -55,8 +49,6 @@ public:
         return CGRectMake(x, y, w, h);
     }
 
-private:
-    std::span<const std::uint8_t> bytes_;
 };
 
 // A premultiplied pixel from two bytes: the alpha, and a seed for the colours below it.
