@@ -3,10 +3,7 @@
 #include "platform/foundation/NSData.h"
 #include "platform/foundation/NSFileManager.h"
 #include "platform/foundation/NSPathUtilities.h"
-#include "platform/imageio/CGImageSource.h"
 #include "trash/QVSimpleTrashIcon.h"
-
-#include <cstddef>
 
 namespace {
 
@@ -38,9 +35,7 @@ std::shared_ptr<NSImage> QVTrashReadPicture(const std::string& directory, std::s
     // folder holds no set, as it is never written either. The file is opened through
     // the folder so refused, so no spelling of the path and no swap after a check
     // leads elsewhere.
-    const std::shared_ptr<NSData> bytes = NSData::dataWithContentsOfFileInFolder(
-        directory, std::string(name), static_cast<std::size_t>(kCGImageSourceMaxDataBytes));
-    return bytes ? NSImage::initWithData(*bytes) : nullptr;
+    return NSImage::initWithContentsOfFileInFolder(directory, std::string(name));
 }
 
 bool QVTrashWritePicture(const std::string& directory, std::string_view name, const NSImage* picture)

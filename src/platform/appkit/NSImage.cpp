@@ -92,6 +92,14 @@ std::shared_ptr<NSImage> NSImage::initWithContentsOfFile(const std::string& path
     return data ? initWithData(*data) : nullptr;
 }
 
+std::shared_ptr<NSImage> NSImage::initWithContentsOfFileInFolder(const std::string& folderPath,
+                                                                 const std::string& name)
+{
+    auto data = NSData::dataWithContentsOfFileInFolder(folderPath, name,
+                                                       static_cast<std::size_t>(kCGImageSourceMaxDataBytes));
+    return data ? initWithData(*data) : nullptr;
+}
+
 std::shared_ptr<NSImage> NSImage::initWithData(const NSData& data)
 {
     return imageOf(decodeRepresentations(data.bytes()));

@@ -22,6 +22,10 @@ public:
     // picture cannot be decoded. The size in points follows the file's
     // resolution (a 256 × 256 file at 144 dpi is 128 × 128 points).
     static std::shared_ptr<NSImage> initWithContentsOfFile(const std::string& path);
+    // The same for the file `name` (one plain name) of a folder that is opened without
+    // following a link standing as the folder, however its path is spelled: null then.
+    static std::shared_ptr<NSImage> initWithContentsOfFileInFolder(const std::string& folderPath,
+                                                                   const std::string& name);
     // The pictures of encoded data, as above; null when it holds no picture.
     static std::shared_ptr<NSImage> initWithData(const NSData& data);
     // An image of one raster image (retained); a zero size means points = pixels.
