@@ -120,8 +120,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             word.push_back(static_cast<char>(data[i]));
         }
     }
+    // Standard input is empty: an INPUT of "-" must read nothing from the fuzzer's own.
+    std::istringstream in;
     std::ostringstream out, err;
-    const int status = QVImageRun(words, out, err);
+    const int status = QVImageRun(words, in, out, err);
     if (status < kQVImageExitSuccess || status > kQVImageExitPrecondition) fail();
     restoreWorkingFolder();
     return 0;

@@ -1,6 +1,7 @@
 // draw, ellipse: the draw manipulator's operations.
 
 #include "QVImageBitmapRep/OSCommonImage.h"
+#include "QVImageInput.h"
 #include "QVImageWords.h"
 #include "platform/appkit/NSImage.h"
 #include "platform/graphics/CGColor.h"
@@ -29,12 +30,12 @@ void checkDraw(std::span<const std::string> arguments)
 
 void applyDraw(std::shared_ptr<QVImageBitmapRep>& rep, std::span<const std::string> arguments)
 {
-    const auto picture = NSImage::initWithContentsOfFile(arguments[0]);
-    const CFRef<CGImage> image = CGImageFromQVImage(picture.get());
+    const QVImagePicture picture = QVImageReadPicture(arguments[0], nullptr);
+    const CFRef<CGImage> image = CGImageFromQVImage(picture.image.get());
     if (!image) {
         // A step has no error result of its own: a step that leaves no rep ends the
-        // run with the file error, and this line says which file it was.
-        std::cerr << arguments[0] << ": not a picture\n";
+        // run with the file error, and this line says which file it was and why.
+        std::cerr << arguments[0] << ": " << (picture.error.empty() ? "not a picture" : picture.error) << "\n";
         rep.reset();
         return;
     }

@@ -1,7 +1,7 @@
 #include "QVImageWords.h"
 
-#include "platform/appkit/NSBitmapImageRep.h"
-#include "platform/appkit/NSImage.h"
+#include "QVImageInput.h"
+#include "QVImageOutput.h"
 #include "platform/foundation/NSAssertionHandler.h"
 
 #include <algorithm>
@@ -29,6 +29,7 @@ std::vector<const QVImageCommand*>& commandRegistry()
 }
 
 constexpr std::string_view kHelpWord = "--help";
+constexpr std::string_view kVersion = QVIMAGE_VERSION;
 
 // Two tables giving one word would make the command line mean whatever was linked
 // first; that is a build fault, stopped before main() runs.
@@ -115,22 +116,31 @@ std::int64_t QVImageParseInteger(const std::string& word)
 void QVImageWriteUsage(std::ostream& out)
 {
     out << "Usage:\n"
-           "  qvimage INPUT OPERATION... OUTPUT\n";
+           "  qvimage [OPTION...] INPUT OPERATION... OUTPUT\n";
     for (const QVImageCommand* command : sortedByName(commandRegistry()))
         out << "  qvimage " << command->name << (command->arguments.empty() ? "" : " ") << command->arguments
             << "\n";
-    out << "  qvimage --help\n"
+    out << "  qvimage --help | --version\n"
            "\n"
-           "Reads INPUT, applies each OPERATION in order to one image bitmap rep and writes\n"
-           "OUTPUT as PNG. OUTPUT is replaced whole or not at all. Points count from the\n"
-           "top-left pixel; raw pixels are R G B A with the colours premultiplied.\n"
+           "Reads INPUT (PNG, JPEG, TIFF or WebP; \"-\" reads standard input), applies each\n"
+           "OPERATION in order to one image bitmap rep and writes OUTPUT in the format its\n"
+           "extension names: .png, .tif or .tiff, .jpg or .jpeg, .webp. OUTPUT \"-\" writes\n"
+           "PNG (or --format) to standard output. OUTPUT is replaced whole or not at all.\n"
+           "Points count from the top-left pixel; raw pixels are R G B A with the colours\n"
+           "premultiplied.\n"
            "\n"
            "Operations:\n";
     for (const QVImageStep* step : sortedByName(stepRegistry())) writeEntry(out, step->name, step->arguments, step->summary);
     out << "\nCommands:\n";
     for (const QVImageCommand* command : sortedByName(commandRegistry()))
         writeEntry(out, command->name, command->arguments, command->summary);
-    writeEntry(out, kHelpWord, "", "this text");
+    out << "\nOptions (anywhere on the line; \"--\" ends them):\n";
+    writeEntry(out, "-h, --help", "", "this text");
+    writeEntry(out, "--version", "", "the version of qvimage");
+    writeEntry(out, "--quality", "N", "JPEG and WebP quality, 0 to 100 (default " +
+                                          std::to_string(kQVImageDefaultQuality) + ")");
+    writeEntry(out, "--format", "F", "the format of OUTPUT \"-\": png (default), tiff, jpeg or webp");
+    writeEntry(out, "--debug", "", "a precondition failure also names the operation and source line");
     out << "\n"
            "Exit statuses:\n"
            "  0  success\n"
@@ -150,14 +160,15 @@ struct Pipeline {
     std::string input;
     std::vector<PlannedStep> steps;
     std::string output;
+    QVImageOutputPlan plan;
 };
 
 // The whole line is parsed and every step's arguments checked before a file is read,
 // so that a usage error never costs a decode nor touches OUTPUT.
-Pipeline parsePipeline(std::span<const std::string> words)
+Pipeline parsePipeline(std::span<const std::string> words, const QVImageOptions& options)
 {
     if (words.size() < 2) throw QVImageUsageError("an INPUT and an OUTPUT are needed");
-    Pipeline pipeline{words.front(), {}, words.back()};
+    Pipeline pipeline{words.front(), {}, words.back(), QVImagePlanOutput(words.back(), options)};
     const std::size_t outputIndex = words.size() - 1;
     std::size_t i = 1;
     while (i < outputIndex) {
@@ -175,59 +186,69 @@ Pipeline parsePipeline(std::span<const std::string> words)
     return pipeline;
 }
 
-bool writePNG(QVImageBitmapRep& rep, const std::string& path)
+int runPipeline(std::span<const std::string> words, QVImageContext& context)
 {
-    const std::shared_ptr<NSImage> picture = rep.image();
-    if (!picture || picture->representations().empty()) return false;
-    const std::shared_ptr<NSData> png = picture->representations().front()->representationUsingType(NSPNGFileType);
-    return png && png->writeToFile(path, true);
-}
-
-int runPipeline(std::span<const std::string> words, std::ostream& err)
-{
-    const Pipeline pipeline = parsePipeline(words);
-    const std::shared_ptr<NSImage> picture = NSImage::initWithContentsOfFile(pipeline.input);
+    const Pipeline pipeline = parsePipeline(words, context.options);
+    const QVImagePicture picture = QVImageReadPicture(pipeline.input, &context.in);
     std::shared_ptr<QVImageBitmapRep> rep;
-    if (picture) rep = QVImageBitmapRep::imageBitmapRepWithImage(picture.get());
+    if (picture.image) rep = QVImageBitmapRep::imageBitmapRepWithImage(picture.image.get());
     if (!rep || rep->bitmapSize().x == 0) {
-        err << pipeline.input << ": not a picture\n";
+        context.err << pipeline.input << ": " << (picture.error.empty() ? "not a picture" : picture.error) << "\n";
         return kQVImageExitFileError;
     }
     for (const PlannedStep& planned : pipeline.steps) {
         planned.step->apply(rep, planned.arguments);
         if (!rep || rep->bitmapSize().x == 0) {
-            err << pipeline.output << ": not written: " << planned.step->name << " left no bitmap\n";
+            context.err << pipeline.output << ": not written: " << planned.step->name << " left no bitmap\n";
             return kQVImageExitFileError;
         }
     }
-    if (!writePNG(*rep, pipeline.output)) {
-        err << pipeline.output << ": cannot be written\n";
+    if (const std::string problem = QVImageWriteOutput(*rep, pipeline.output, pipeline.plan, context.out);
+        !problem.empty()) {
+        context.err << pipeline.output << ": cannot be written: " << problem << "\n";
         return kQVImageExitFileError;
     }
     return kQVImageExitSuccess;
 }
 
+int dispatch(std::span<const std::string> operands, QVImageContext& context)
+{
+    if (context.options.help) {
+        QVImageWriteUsage(context.out);
+        return kQVImageExitSuccess;
+    }
+    if (context.options.version) {
+        context.out << "qvimage " << kVersion << "\n";
+        return kQVImageExitSuccess;
+    }
+    if (!operands.empty()) {
+        if (const QVImageCommand* command = QVImageFindCommand(operands.front())) {
+            if (context.options.quality || context.options.format)
+                throw QVImageUsageError("--quality and --format are for the OUTPUT of a pipeline");
+            return command->run(operands.subspan(1), context);
+        }
+    }
+    return runPipeline(operands, context);
+}
+
 }  // namespace
 
-int QVImageRun(std::span<const std::string> words, std::ostream& out, std::ostream& err)
+int QVImageRun(std::span<const std::string> words, std::istream& in, std::ostream& out, std::ostream& err)
 {
+    QVImageContext context{in, out, err, {}};
     try {
-        if (!words.empty() && words.front() == kHelpWord) {
-            QVImageWriteUsage(out);
-            return kQVImageExitSuccess;
-        }
-        if (!words.empty()) {
-            if (const QVImageCommand* command = QVImageFindCommand(words.front()))
-                return command->run(words.subspan(1), out, err);
-        }
-        return runPipeline(words, err);
+        std::vector<std::string> operands;
+        context.options = QVImageExtractOptions(words, operands);
+        return dispatch(operands, context);
     } catch (const QVImageUsageError& usage) {
-        err << "qvimage: " << usage.what() << "\n\n";
-        QVImageWriteUsage(err);
+        // One line, not the whole text: the mistake stays on the screen.
+        err << "qvimage: " << usage.what() << "\ntry 'qvimage --help'\n";
         return kQVImageExitUsage;
     } catch (const NSInternalInconsistencyException& failure) {
-        err << "qvimage: " << failure.description() << " (" << failure.method() << ", " << failure.file() << ":"
-            << failure.line() << ")\n";
+        err << "qvimage: " << failure.description();
+        if (context.options.debug)
+            err << " (" << failure.method() << ", " << failure.file() << ":" << failure.line() << ")";
+        err << "\n";
         return kQVImageExitPrecondition;
     } catch (const std::bad_alloc&) {
         err << "qvimage: out of memory\n";

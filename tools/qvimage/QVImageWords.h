@@ -4,12 +4,14 @@
 //
 //   qvimage COMMAND ARGUMENTS...             (info, pixel, trash-read, ...)
 //   qvimage INPUT STEP ARGUMENTS... OUTPUT   (resize W H, copy, crop X Y W H, ...)
+// with the options (QVImageOptions.h) anywhere on the line.
 //
 // Exit statuses: 0 success; 1 an unreadable input or an output that cannot be
 // written (or a command's own failure); 2 a usage error; 3 a precondition failure of
 // the library.
 
 #include "QVImageBitmapRep/QVImageBitmapRep.h"
+#include "QVImageOptions.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -43,6 +45,15 @@ struct QVImageStep {
     void (*apply)(std::shared_ptr<QVImageBitmapRep>& rep, std::span<const std::string> arguments);
 };
 
+// What a command runs with: the standard streams (`in` is read for an INPUT of "-",
+// `out` takes results, `err` messages) and the options of the line.
+struct QVImageContext {
+    std::istream& in;
+    std::ostream& out;
+    std::ostream& err;
+    QVImageOptions options;
+};
+
 // A command that stands instead of the pipeline.
 struct QVImageCommand {
     std::string_view name;       // "info"
@@ -50,7 +61,7 @@ struct QVImageCommand {
     std::string_view summary;
     // Runs with the words after the command's name and returns the exit status;
     // throws QVImageUsageError for a usage error.
-    int (*run)(std::span<const std::string> arguments, std::ostream& out, std::ostream& err);
+    int (*run)(std::span<const std::string> arguments, QVImageContext& context);
 };
 
 void QVImageRegisterSteps(std::span<const QVImageStep> steps);
@@ -68,8 +79,9 @@ const QVImageCommand* QVImageFindCommand(std::string_view name);
 double QVImageParseNumber(const std::string& word);
 std::int64_t QVImageParseInteger(const std::string& word);
 
-// The whole command line after the program's name: a command, --help, or the
-// pipeline. Returns the exit status; messages go to `err`, results to `out`.
-int QVImageRun(std::span<const std::string> words, std::ostream& out, std::ostream& err);
+// The whole command line after the program's name: a command, --help, --version or
+// the pipeline. Returns the exit status; messages go to `err`, results (and an OUTPUT
+// of "-") to `out`; an INPUT of "-" is read from `in`.
+int QVImageRun(std::span<const std::string> words, std::istream& in, std::ostream& out, std::ostream& err);
 // The usage text, built from every registered table.
 void QVImageWriteUsage(std::ostream& out);

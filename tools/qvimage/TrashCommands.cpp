@@ -17,8 +17,9 @@ void requireArguments(std::span<const std::string> arguments, std::size_t count,
         throw QVImageUsageError(std::string(command) + " takes " + std::to_string(count) + " argument(s)");
 }
 
-int runTrashRead(std::span<const std::string> arguments, std::ostream& out, std::ostream&)
+int runTrashRead(std::span<const std::string> arguments, QVImageContext& context)
 {
+    std::ostream& out = context.out;
     requireArguments(arguments, 1, "trash-read");
     const std::shared_ptr<QVSimpleTrashIcon> set = QVTrashIcon::trashAppropriateForDirectory(arguments[0]);
     if (!set) {
@@ -29,8 +30,9 @@ int runTrashRead(std::span<const std::string> arguments, std::ostream& out, std:
     return kQVImageExitSuccess;
 }
 
-int runTrashWrite(std::span<const std::string> arguments, std::ostream&, std::ostream& err)
+int runTrashWrite(std::span<const std::string> arguments, QVImageContext& context)
 {
+    std::ostream& err = context.err;
     requireArguments(arguments, 3, "trash-write");
     // An unreadable file is an absent picture, which the factory refuses like a wrong size.
     const std::shared_ptr<QVSimpleTrashIcon> set = QVSimpleTrashIcon::trashWithFull(

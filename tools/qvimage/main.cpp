@@ -7,5 +7,5 @@
 int main(int argc, char** argv)
 {
     const std::vector<std::string> words(argv + (argc > 0 ? 1 : 0), argv + argc);
-    return QVImageRun(words, std::cout, std::cerr);
+    return QVImageRun(words, std::cin, std::cout, std::cerr);
 }

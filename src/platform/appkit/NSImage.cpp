@@ -1,11 +1,10 @@
 #include "platform/appkit/NSImage.h"
 
 #include "platform/appkit/NSApplicationResources.h"
+#include "platform/appkit/NSImageResolution.h"
 #include "platform/foundation/NSPathUtilities.h"
 #include "platform/imageio/CGImageEncoding.h"
 #include "platform/imageio/CGImageSource.h"
-
-#include <cmath>
 
 namespace {
 
@@ -13,27 +12,8 @@ namespace {
 // picture's worth of memory, nor to more pages than anyone draws.
 constexpr std::int64_t kDecodedBytesBudget = kCGImageSourceMaxPixelBytes;
 constexpr std::size_t kMaxPages = 256;
-constexpr CGFloat kPointsPerInch = 72;
 
 using SourceHandle = std::unique_ptr<CGImageSource, decltype(&CGImageSourceRelease)>;
-
-// Files that count per metre (PNG) store 144 dpi as 5669 pixels per metre, which
-// reads back as 143.99 dpi. A whole number of dots per inch within half a pixel per
-// metre of the stored value is what the file was written with.
-constexpr double kHalfPixelPerMetreInDpi = 0.5 * 0.0254;
-
-double intendedDpi(double dpi)
-{
-    double whole = std::round(dpi);
-    return std::abs(dpi - whole) <= kHalfPixelPerMetreInDpi ? whole : dpi;
-}
-
-CGFloat pointsFor(std::size_t pixels, double dpi)
-{
-    // A missing or nonsensical resolution means the platform's 72, points = pixels.
-    if (!std::isfinite(dpi) || dpi < 1) return static_cast<CGFloat>(pixels);
-    return static_cast<CGFloat>(pixels) * kPointsPerInch / intendedDpi(dpi);
-}
 
 // Pixel bytes of one page as its header declares them; -1 beyond any budget.
 std::int64_t declaredBytes(const CGImageSourceProperties& properties)
@@ -64,8 +44,8 @@ std::vector<std::shared_ptr<NSBitmapImageRep>> decodeRepresentations(std::span<c
         auto image = CFRef<CGImage>::adopt(CGImageSourceCreateImageAtIndex(source.get(), index));
         if (!image) break;
         budgetLeft -= pageBytes;
-        CGSize points = CGSizeMake(pointsFor(CGImageGetWidth(image.get()), properties.dpiWidth),
-                                   pointsFor(CGImageGetHeight(image.get()), properties.dpiHeight));
+        CGSize points = CGSizeMake(NSImagePointsForPixels(CGImageGetWidth(image.get()), properties.dpiWidth),
+                                   NSImagePointsForPixels(CGImageGetHeight(image.get()), properties.dpiHeight));
         reps.push_back(std::make_shared<NSBitmapImageRep>(std::move(image), points));
     }
     return reps;

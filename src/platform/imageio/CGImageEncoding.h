@@ -15,3 +15,24 @@ std::vector<std::uint8_t> CGImageEncodePNG(CGImageRef image);
 // A TIFF file with one page per image, 8-bit RGBA with associated (premultiplied)
 // alpha, readable back by CGImageSource. Empty on failure (no page, or a null page).
 std::vector<std::uint8_t> CGImageEncodeTIFF(std::span<const CGImageRef> pages);
+
+// The lossy encoders, as deterministic as the two above, take a quality from 0
+// (smallest file) to 100 (closest picture).
+inline constexpr int kCGImageEncodingMinQuality = 0;
+inline constexpr int kCGImageEncodingMaxQuality = 100;
+
+// The largest side each lossy format can record.
+inline constexpr std::size_t kCGImageEncodingMaxJPEGSide = 65500;
+inline constexpr std::size_t kCGImageEncodingMaxWebPSide = 16383;
+
+// A baseline JFIF file of 8-bit YCbCr (colour not subsampled from quality 90 up).
+// JPEG has no alpha: the colours are un-premultiplied with exact rounding and alpha
+// dropped, so a translucent pixel keeps its own colour and a transparent one is black.
+// Empty on failure (no image, a side above kCGImageEncodingMaxJPEGSide, or a quality
+// outside 0 to 100).
+std::vector<std::uint8_t> CGImageEncodeJPEG(CGImageRef image, int quality);
+
+// A lossy WebP file with lossless alpha, straight alpha converted from premultiplied
+// with exact rounding. Empty on failure (no image, a side above
+// kCGImageEncodingMaxWebPSide, or a quality outside 0 to 100).
+std::vector<std::uint8_t> CGImageEncodeWebP(CGImageRef image, int quality);
