@@ -57,6 +57,8 @@ std::vector<std::uint8_t> CGImageEncodeWebP(CGImageRef image, int quality)
         if (!WebPConfigPreset(&config, WEBP_PRESET_DEFAULT, static_cast<float>(quality))) return {};
         config.method = kMethod;
         config.thread_level = 0;
+        // Sharp RGB to YUV conversion keeps colour edges where halved chroma smears them.
+        config.use_sharp_yuv = 1;
         if (!WebPValidateConfig(&config)) return {};
         const std::vector<std::uint8_t> rgba = straightRGBA(argb, width * height);
         PictureHolder holder;
