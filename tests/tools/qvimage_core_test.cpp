@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fcntl.h>
 #include <string>
 #include <vector>
@@ -77,13 +78,18 @@ TEST_F(QVImageProcessTest, InfoPrintsEachSizeAndFailsForAnUnreadableFile)
     const std::string a = writePNG(folder, "a.png", makePixels(7, 3, gradientPixel));
     const std::string b = writePNG(folder, "b.png", makePixels(1, 256, gradientPixel));
     writeText(folder / "junk.png", "not a png at all");
+    // "FILE: WIDTHxHEIGHT" first, as scripts read it, then the header's other facts.
+    auto block = [](const std::string& file, const std::string& size, const std::string& alpha) {
+        return file + ": " + size + "\n  format: PNG\n  points: " + size +
+               "\n  resolution: 72x72 dpi\n  pages: 1\n  alpha: " + alpha + "\n";
+    };
     Result r = runQVImage(folder, {"info", a, b});
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, a + ": 7x3\n" + b + ": 1x256\n");
+    EXPECT_EQ(r.out, block(a, "7x3", "yes") + block(b, "1x256", "yes"));
     r = runQVImage(folder, {"info", a, folder / "junk.png", folder / "missing.png"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, a + ": 7x3\n");
-    EXPECT_EQ(r.err, folder / "junk.png" + ": not a picture\n" + folder / "missing.png" + ": not a picture\n");
+    EXPECT_EQ(r.out, block(a, "7x3", "yes"));
+    EXPECT_EQ(r.err, folder / "junk.png" + ": not a picture\n" + folder / "missing.png" + ": no such file\n");
 }
 
 TEST_F(QVImageProcessTest, PixelPrintsRawPremultipliedBytesFromTheTopLeft)
@@ -134,7 +140,8 @@ TEST_F(QVImageProcessTest, StepsApplyInOrder)
 
 struct UsageCase {
     const char* name;
-    std::vector<std::string> arguments;  // "IN" and "OUT" stand for the two files
+    // "IN" stands for the input file, "OUT" for out.png beside it and "OUT.x" for out.x.
+    std::vector<std::string> arguments;
 };
 
 class QVImageUsageTest : public ::testing::TestWithParam<UsageCase> {};
@@ -144,10 +151,17 @@ TEST_P(QVImageUsageTest, ExitsWithStatus2AndWritesNothing)
     TemporaryFolder folder;
     const std::string input = writePNG(folder, "in.png", solidPixels(4, 4, kOpaqueRed));
     std::vector<std::string> arguments = GetParam().arguments;
-    for (std::string& a : arguments) a = a == "IN" ? input : a == "OUT" ? folder / "out.png" : a;
+    for (std::string& a : arguments) {
+        if (a == "IN") a = input;
+        else if (a.rfind("OUT", 0) == 0) a = folder / ("out" + (a == "OUT" ? std::string(".png") : a.substr(3)));
+    }
     const Result r = runQVImage(folder, arguments);
     EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.err.find("Usage:"), std::string::npos) << r.err;
+    // One line that says what is wrong, then where to look; not the whole usage text.
+    EXPECT_EQ(r.err.rfind("qvimage: ", 0), 0u) << r.err;
+    EXPECT_TRUE(r.err.ends_with("\ntry 'qvimage --help'\n")) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 2) << r.err;
+    EXPECT_EQ(r.out, "");
     EXPECT_EQ(namesIn(folder.path()), (std::set<std::string>{"in.png"}));
 }
 
@@ -162,7 +176,17 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{"NegativeSide", {"IN", "resize", "10", "-3", "OUT"}},
                       UsageCase{"Overflowing", {"IN", "resize", "99999999999999999999", "1", "OUT"}},
                       UsageCase{"InfoWithoutFile", {"info"}}, UsageCase{"PixelWithoutPoint", {"pixel", "IN", "1"}},
-                      UsageCase{"PixelNotANumber", {"pixel", "IN", "1", "y"}}),
+                      UsageCase{"PixelNotANumber", {"pixel", "IN", "1", "y"}},
+                      UsageCase{"UnknownExtension", {"IN", "copy", "OUT.gif"}},
+                      UsageCase{"NoExtension", {"IN", "copy", "OUT_without_extension"}},
+                      UsageCase{"QualityAbove100", {"IN", "--quality", "101", "OUT.jpg"}},
+                      UsageCase{"QualityNotANumber", {"IN", "--quality=high", "OUT.webp"}},
+                      UsageCase{"QualityWithoutValue", {"IN", "OUT.jpg", "--quality"}},
+                      UsageCase{"QualityForPNG", {"IN", "--quality", "50", "OUT"}},
+                      UsageCase{"QualityForACommand", {"info", "IN", "--quality", "50"}},
+                      UsageCase{"FormatForAFile", {"--format", "jpeg", "IN", "OUT.jpg"}},
+                      UsageCase{"UnknownFormat", {"--format", "gif", "IN", "-"}},
+                      UsageCase{"UnknownOption", {"--bogus", "IN", "OUT"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(QVImageProcessTest, UnreadableInputOrUnwritableOutputIsStatus1)

@@ -219,7 +219,7 @@ const FailureCase kFailures[] = {
     {"EllipseColourOutOfRange", {"ellipse", "1", "1", "5", "5", "1", "0", "0", "1.5"}, 2, "not from 0 to 1"},
     {"CropToNothing", {"crop", "0", "0", "0.4", "5"}, 1, "crop left no bitmap"},
     {"CroppedToNothing", {"cropped", "0", "0", "0", "5"}, 1, "cropped left no bitmap"},
-    {"DrawUnreadable", {"draw", "missing.png", "0", "0", "5", "5"}, 1, "missing.png: not a picture"},
+    {"DrawUnreadable", {"draw", "missing.png", "0", "0", "5", "5"}, 1, "missing.png: no such file"},
 };
 
 class QVImageStepFailureTest : public QVImageManipulatorStepsTest, public ::testing::WithParamInterface<FailureCase> {};

@@ -1,0 +1,348 @@
+// qvimage as a process: OUTPUT formats by extension and on standard output, INPUT
+// from standard input, the header facts of info, and every failure said in words.
+
+#include "platform/foundation/TemporaryFolder.h"
+#include "platform/imageio/CGImageEncoding.h"
+#include "platform/imageio/CGImageHeader.h"
+#include "support/BitmapTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <functional>
+#include <regex>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+#include <zlib.h>
+
+using namespace bitmaptest;
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::string out, err;
+};
+
+// Runs qvimage in `folder` with `input` as its standard input; the streams go through
+// files so that no pipe can fill up and stall the child.
+Outcome runQVImage(const TemporaryFolder& folder, const std::vector<std::string>& arguments,
+                   const std::string& input = {})
+{
+    const std::string inPath = folder / ".stdin", outPath = folder / ".stdout", errPath = folder / ".stderr";
+    writeText(inPath, input);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int in = ::open(inPath.c_str(), O_RDONLY);
+        const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (in < 0 || out < 0 || err < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0 ||
+            ::chdir(folder.path().c_str()) != 0)
+            ::_exit(127);
+        std::vector<char*> argv{const_cast<char*>(QVIMAGE_PATH)};
+        for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        ::execv(QVIMAGE_PATH, argv.data());
+        ::_exit(127);
+    }
+    Outcome outcome;
+    int status = 0;
+    if (child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status)) outcome.status = WEXITSTATUS(status);
+    outcome.out = readText(outPath);
+    outcome.err = readText(errPath);
+    for (const std::string& path : {inPath, outPath, errPath}) ::unlink(path.c_str());
+    return outcome;
+}
+
+std::string asText(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
+
+std::string pngOf(const Pixels& pixels) { return asText(CGImageEncodePNG(makeCGImage(pixels).get())); }
+
+// A smooth opaque picture: what lossy formats keep close.
+const Pixels kSmooth = makePixels(64, 48, [](std::int64_t x, std::int64_t y) {
+    return RGBA{static_cast<std::uint8_t>(30 + x * 3), static_cast<std::uint8_t>(200 - y * 2), 120, 255};
+});
+
+Pixels decoded(const std::string& bytes)
+{
+    const auto picture = NSImage::initWithData(NSData(std::vector<std::uint8_t>(bytes.begin(), bytes.end())));
+    if (!picture) return {};
+    return pixelsOf(*QVImageBitmapRep::initWithImage(picture.get()));
+}
+
+struct FormatCase {
+    const char* name;
+    std::vector<std::string> options;
+    const char* output;       // a name in the folder, or "-"
+    std::string_view format;  // what the written bytes are
+    const char* signature;    // their first bytes
+    int tolerance;
+};
+
+class QVImageOutputFormatTest : public ::testing::TestWithParam<FormatCase> {};
+
+TEST_P(QVImageOutputFormatTest, WritesTheFormatOfItsNameThatDecodesBackClose)
+{
+    const FormatCase& c = GetParam();
+    TemporaryFolder folder;
+    writeText(folder / "in.png", pngOf(kSmooth));
+    std::vector<std::string> arguments = c.options;
+    const std::string output = c.output == std::string("-") ? "-" : folder / c.output;
+    for (const std::string& word : {folder / "in.png", std::string("copy"), output}) arguments.push_back(word);
+    const Outcome outcome = runQVImage(folder, arguments);
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.err, "");
+    const std::string written = output == "-" ? outcome.out : readText(output);
+    if (output != "-") {
+        EXPECT_EQ(outcome.out, "");
+    }
+    EXPECT_EQ(written.rfind(c.signature, 0), 0u) << c.name;
+    const std::vector<std::uint8_t> bytes(written.begin(), written.end());
+    EXPECT_EQ(CGImageHeaderRead(bytes).formatName, c.format);
+    expectBitmapsEqual(decoded(written), kSmooth, c.tolerance);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, QVImageOutputFormatTest,
+    ::testing::Values(FormatCase{"PNG", {}, "out.png", "PNG", "\x89PNG", 0},
+                      FormatCase{"TIF", {}, "out.tif", "TIFF", "II*", 0},
+                      FormatCase{"TIFFInCapitals", {}, "OUT.TIFF", "TIFF", "II*", 0},
+                      FormatCase{"JPG", {}, "out.jpg", "JPEG", "\xff\xd8\xff", 6},
+                      FormatCase{"JPEGAtQuality95", {"--quality", "95"}, "out.jpeg", "JPEG", "\xff\xd8\xff", 4},
+                      FormatCase{"WebP", {"--quality=80"}, "out.webp", "WebP", "RIFF", 10},
+                      FormatCase{"StandardOutputAsPNG", {}, "-", "PNG", "\x89PNG", 0},
+                      FormatCase{"StandardOutputAsTIFF", {"--format", "tiff"}, "-", "TIFF", "II*", 0},
+                      FormatCase{"StandardOutputAsJPEG", {"--format", "JPEG", "--quality", "90"}, "-", "JPEG",
+                                 "\xff\xd8\xff", 6},
+                      FormatCase{"StandardOutputAsWebP", {"--format=webp"}, "-", "WebP", "RIFF", 10}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(QVImageOutputTest, QualityTradesSizeForCloseness)
+{
+    TemporaryFolder folder;
+    const Pixels noisy = makePixels(64, 64, gradientPixel);
+    writeText(folder / "in.png", pngOf(noisy));
+    for (const char* extension : {".jpg", ".webp"}) {
+        SCOPED_TRACE(extension);
+        for (const char* quality : {"10", "95"})
+            ASSERT_EQ(runQVImage(folder, {"--quality", quality, folder / "in.png", folder / (quality + std::string(extension))})
+                          .status,
+                      0);
+        EXPECT_LT(readText(folder / ("10" + std::string(extension))).size(),
+                  readText(folder / ("95" + std::string(extension))).size());
+    }
+}
+
+TEST(QVImageInputTest, DashReadsStandardInput)
+{
+    TemporaryFolder folder;
+    const Pixels pixels = makePixels(9, 5, translucentGradientPixel);
+    Outcome outcome = runQVImage(folder, {"-", "copy", folder / "out.png"}, pngOf(pixels));
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    expectBitmapsEqual(decoded(readText(folder / "out.png")), pixels);
+    // Standard input to standard output.
+    outcome = runQVImage(folder, {"-", "resize", "3", "2", "-"}, pngOf(pixels));
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(decoded(outcome.out).width, 3);
+    outcome = runQVImage(folder, {"pixel", "-", "1", "0"}, pngOf(pixels));
+    const RGBA pixel = pixels.at(1, 0);
+    EXPECT_EQ(outcome.out, std::to_string(pixel[0]) + " " + std::to_string(pixel[1]) + " " + std::to_string(pixel[2]) +
+                               " " + std::to_string(pixel[3]) + "\n");
+    outcome = runQVImage(folder, {"-", "copy", folder / "empty.png"}, "");
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.err, "-: not a picture\n");
+    // "--" ends the options: a file named like one is still a file.
+    writeText(folder / "--debug", pngOf(pixels));
+    outcome = runQVImage(folder, {"info", "--", "--debug"});
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.out.substr(0, outcome.out.find('\n')), "--debug: 9x5");
+}
+
+// The PNG of `pixels` with a pHYs chunk of `pixelsPerMetre` after its header.
+std::string pngWithResolution(const Pixels& pixels, std::uint32_t pixelsPerMetre)
+{
+    std::string png = pngOf(pixels);
+    std::string chunk;
+    auto be32 = [&chunk](std::uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8) chunk.push_back(static_cast<char>(v >> shift));
+    };
+    be32(9);
+    chunk += "pHYs";
+    be32(pixelsPerMetre);
+    be32(pixelsPerMetre);
+    chunk.push_back(1);  // per metre
+    be32(static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(chunk.data() + 4), 13)));
+    const std::size_t afterHeader = 8 + 4 + 4 + 13 + 4;
+    return png.insert(afterHeader, chunk);
+}
+
+struct InfoCase {
+    const char* name;
+    std::function<std::string()> file;
+    const char* expected;  // after "FILE: "
+};
+
+class QVImageInfoTest : public ::testing::TestWithParam<InfoCase> {};
+
+TEST_P(QVImageInfoTest, PrintsTheHeadersFactsUnderTheSizeLine)
+{
+    TemporaryFolder folder;
+    writeText(folder / "picture", GetParam().file());
+    const Outcome outcome = runQVImage(folder, {"info", folder / "picture"});
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.out, folder / "picture" + ": " + GetParam().expected);
+    // From standard input too, named "-".
+    EXPECT_EQ(runQVImage(folder, {"info", "-"}, GetParam().file()).out, std::string("-: ") + GetParam().expected);
+}
+
+std::string twoPageTIFF()
+{
+    const CFRef<CGImage> first = makeCGImage(makePixels(6, 4, translucentGradientPixel));
+    const CFRef<CGImage> second = makeCGImage(solidPixels(2, 2, kOpaqueRed));
+    const CGImageRef pages[] = {first.get(), second.get()};
+    return asText(CGImageEncodeTIFF(pages));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, QVImageInfoTest,
+    ::testing::Values(
+        InfoCase{"PNGAt144Dpi", [] { return pngWithResolution(makePixels(7, 3, translucentGradientPixel), 5669); },
+                 "7x3\n  format: PNG\n  points: 3.5x1.5\n  resolution: 144x144 dpi\n  pages: 1\n  alpha: yes\n"},
+        InfoCase{"PNGAt96Dpi", [] { return pngWithResolution(solidPixels(96, 48, kOpaqueBlue), 3780); },
+                 "96x48\n  format: PNG\n  points: 72x36\n  resolution: 96x96 dpi\n  pages: 1\n  alpha: yes\n"},
+        InfoCase{"JPEG", [] { return asText(CGImageEncodeJPEG(makeCGImage(kSmooth).get(), 90)); },
+                 "64x48\n  format: JPEG\n  points: 64x48\n  resolution: 72x72 dpi\n  pages: 1\n  alpha: no\n"},
+        InfoCase{"TIFFOfTwoPages", twoPageTIFF,
+                 "6x4\n  format: TIFF\n  points: 6x4\n  resolution: 72x72 dpi\n  pages: 2\n  alpha: yes\n"},
+        InfoCase{"OpaqueWebP", [] { return asText(CGImageEncodeWebP(makeCGImage(kSmooth).get(), 90)); },
+                 "64x48\n  format: WebP\n  points: 64x48\n  resolution: 72x72 dpi\n  pages: 1\n  alpha: no\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A PNG whose header declares `width` × `height`, checksums right, followed by
+// `idat` as its image data.
+std::string pngDeclaring(std::uint32_t width, std::uint32_t height, const std::string& idat)
+{
+    std::string file = "\x89PNG\r\n\x1a\n";
+    auto chunk = [&file](const std::string& type, const std::string& data) {
+        auto be32 = [&file](std::uint32_t v) {
+            for (int shift = 24; shift >= 0; shift -= 8) file.push_back(static_cast<char>(v >> shift));
+        };
+        be32(static_cast<std::uint32_t>(data.size()));
+        const std::string typed = type + data;
+        file += typed;
+        be32(static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(typed.data()), static_cast<uInt>(typed.size()))));
+    };
+    std::string ihdr;
+    for (std::uint32_t v : {width, height})
+        for (int shift = 24; shift >= 0; shift -= 8) ihdr.push_back(static_cast<char>(v >> shift));
+    ihdr += std::string("\x08\x06\x00\x00\x00", 5);
+    chunk("IHDR", ihdr);
+    chunk("IDAT", idat);
+    chunk("IEND", "");
+    return file;
+}
+
+struct InputFailure {
+    const char* name;
+    // Lays out "input" in the folder, or leaves it out.
+    std::function<void(const TemporaryFolder&)> prepare;
+    const char* reason;
+    bool headerShowsIt;  // false: only decoding finds it, so info succeeds
+    bool needsOrdinaryUser = false;
+};
+
+class QVImageInputFailureTest : public ::testing::TestWithParam<InputFailure> {};
+
+TEST_P(QVImageInputFailureTest, SaysWhatHappenedWithStatus1WhereverTheInputIsRead)
+{
+    const InputFailure& c = GetParam();
+    if (c.needsOrdinaryUser && ::geteuid() == 0) GTEST_SKIP() << "the superuser reads every file";
+    TemporaryFolder folder;
+    c.prepare(folder);
+    const std::string input = folder / "input", expected = input + ": " + c.reason + "\n";
+    writeText(folder / "stamp.png", pngOf(solidPixels(4, 4, kOpaqueRed)));
+    const std::vector<std::vector<std::string>> readers = {
+        {"info", input},
+        {input, "copy", folder / "out.png"},
+        {"pixel", input, "0", "0"},
+        {folder / "stamp.png", "draw", input, "0", "0", "2", "2", folder / "out.png"},
+    };
+    for (const auto& arguments : readers) {
+        SCOPED_TRACE(arguments.front() + " " + arguments[1]);
+        const Outcome outcome = runQVImage(folder, arguments);
+        if (arguments.front() == "info" && !c.headerShowsIt) {
+            EXPECT_EQ(outcome.status, 0) << outcome.err;
+            continue;
+        }
+        EXPECT_EQ(outcome.status, 1);
+        EXPECT_EQ(outcome.err.substr(0, outcome.err.find('\n') + 1), expected);
+        EXPECT_EQ(outcome.out, "");
+        EXPECT_FALSE(isRegularFile(folder / "out.png"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reasons, QVImageInputFailureTest,
+    ::testing::Values(
+        InputFailure{"Missing", [](const TemporaryFolder&) {}, "no such file", true},
+        InputFailure{"EmptyFile", [](const TemporaryFolder& f) { writeText(f / "input", ""); }, "not a picture",
+                     true},
+        InputFailure{"Unreadable",
+                     [](const TemporaryFolder& f) {
+                         writeText(f / "input", pngOf(solidPixels(2, 2, kOpaqueRed)));
+                         ::chmod((f / "input").c_str(), 0);
+                     },
+                     "permission denied", true, true},
+        InputFailure{"Folder", [](const TemporaryFolder& f) { std::filesystem::create_directory(f / "input"); },
+                     "is a folder", true},
+        InputFailure{"Text", [](const TemporaryFolder& f) { writeText(f / "input", "a list of things to do\n"); },
+                     "not a picture", true},
+        InputFailure{"GIF", [](const TemporaryFolder& f) { writeText(f / "input", "GIF89a\x01\x00\x01\x00\x80"); },
+                     "unsupported format (GIF)", true},
+        InputFailure{"PNGCutInItsHeader",
+                     [](const TemporaryFolder& f) {
+                         writeText(f / "input", pngOf(solidPixels(2, 2, kOpaqueRed)).substr(0, 20));
+                     },
+                     "damaged PNG", true},
+        InputFailure{"PNGWithDamagedData",
+                     [](const TemporaryFolder& f) { writeText(f / "input", pngDeclaring(4, 4, "not deflate data")); },
+                     "damaged PNG", false},
+        InputFailure{"PNGTooLarge",
+                     [](const TemporaryFolder& f) {
+                         writeText(f / "input", pngDeclaring(100000, 30000, std::string(64, '\0')));
+                     },
+                     "too large: 100000 × 30000 exceeds the limit", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(QVImagePreconditionTest, PrintsTheLibrarysMessageAndItsSourceOnlyWithDebug)
+{
+    TemporaryFolder folder;
+    writeText(folder / "in.png", pngOf(solidPixels(3, 2, kOpaqueRed)));
+    const std::vector<std::string> outside = {"pixel", folder / "in.png", "3", "0"};
+    Outcome outcome = runQVImage(folder, outside);
+    EXPECT_EQ(outcome.status, 3);
+    EXPECT_EQ(outcome.err, "qvimage: Point must be within bitmap.\n");
+    std::vector<std::string> debugged = outside;
+    debugged.push_back("--debug");
+    outcome = runQVImage(folder, debugged);
+    EXPECT_EQ(outcome.status, 3);
+    EXPECT_TRUE(std::regex_match(outcome.err, std::regex(R"(qvimage: Point must be within bitmap\. \(\S+, \w+:\d+\)\n)")))
+        << outcome.err;
+}
+
+TEST(QVImageVersionTest, VersionAndShortHelpExitWith0)
+{
+    TemporaryFolder folder;
+    Outcome outcome = runQVImage(folder, {"--version"});
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_TRUE(std::regex_match(outcome.out, std::regex(R"(qvimage \d+\.\d+\.\d+\n)"))) << outcome.out;
+    outcome = runQVImage(folder, {"-h"});
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.out, runQVImage(folder, {"--help"}).out);
+    for (const char* word : {"--quality N", "--format F", "--debug", "--version", ".webp"})
+        EXPECT_NE(outcome.out.find(word), std::string::npos) << word;
+}
+
+}  // namespace
