@@ -218,6 +218,18 @@ void writeQVImageSeeds(const fs::path& folder)
         {"trash-read", "simple"},
         {"trash-write", "big.png", "big.png", "out"},
         {"trash-write", "in.png", "big.png", "out"},
+        {"in.png", "copy", "out.jpg"},
+        {"--quality", "5", "in.png", "fit", "4", "4", "out.webp"},
+        {"in.png", "rotate", "90", "--format", "tiff", "-"},
+        {"--format=jpeg", "--quality=100", "in.png", "-"},
+        {"info", "-", "in.png", "big.png", "set", "--debug"},
+        {"-", "copy", "out.png"},
+        {"--version"},
+        {"-h"},
+        {"in.png", "copy", "out.gif"},
+        {"pixel", "in.png", "9", "9", "--debug"},
+        {"--", "in.png", "OUT.TIFF"},
+        {"in.png", "--bogus", "out.png"},
     };
     int index = 0;
     for (const auto& words : lines) {

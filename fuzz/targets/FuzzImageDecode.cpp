@@ -1,9 +1,10 @@
 // Arbitrary bytes through the image I/O layer, whatever format they claim: every
 // picture a source offers is decoded, and what comes out must agree with the header
-// that was read before it.
+// that was read before it, and with the header reader's verdict on the whole data.
 
 #include "platform/graphics/CGImage.h"
 #include "platform/graphics/CGPixelLimits.h"
+#include "platform/imageio/CGImageHeader.h"
 #include "platform/imageio/CGImageSource.h"
 
 #include <cstdint>
@@ -17,7 +18,16 @@ constexpr std::size_t kPagesTried = 4;
 
 [[noreturn]] void fail() { std::abort(); }
 
-void checkPicture(CGImageSourceRef source, std::size_t index)
+// What the header reader refuses never decodes; what decodes has the size and the
+// number of pages it reported.
+void checkVerdict(const CGImageHeader& verdict, CGImageSourceRef source, CGImageRef first)
+{
+    if (verdict.status != CGImageHeaderStatus::readable || verdict.pixelWidth != CGImageGetWidth(first) ||
+        verdict.pixelHeight != CGImageGetHeight(first) || verdict.pageCount != CGImageSourceGetCount(source))
+        fail();
+}
+
+void checkPicture(CGImageSourceRef source, std::size_t index, const CGImageHeader& verdict)
 {
     CGImageSourceProperties properties;
     const bool hasHeader = CGImageSourceGetPropertiesAtIndex(source, index, &properties);
@@ -26,6 +36,7 @@ void checkPicture(CGImageSourceRef source, std::size_t index)
     const std::size_t width = CGImageGetWidth(image), height = CGImageGetHeight(image);
     // A picture is never made without a header, nor of another size than it declared.
     if (!hasHeader || width != properties.pixelWidth || height != properties.pixelHeight) fail();
+    if (index == 0) checkVerdict(verdict, source, image);
     if (!CGBitmapSizeIsValid(width, height) ||
         static_cast<std::int64_t>(width * height * 4) > kCGImageSourceMaxPixelBytes)
         fail();
@@ -41,11 +52,13 @@ void checkPicture(CGImageSourceRef source, std::size_t index)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    CGImageSourceRef source = CGImageSourceCreateWithData(std::span<const std::uint8_t>(data, size));
+    const std::span<const std::uint8_t> bytes(data, size);
+    const CGImageHeader verdict = CGImageHeaderRead(bytes);
+    CGImageSourceRef source = CGImageSourceCreateWithData(bytes);
     if (!source) return 0;
     // A TIFF header without pages makes a source of no pictures.
     const std::size_t count = CGImageSourceGetCount(source);
-    for (std::size_t index = 0; index < count && index < kPagesTried; ++index) checkPicture(source, index);
+    for (std::size_t index = 0; index < count && index < kPagesTried; ++index) checkPicture(source, index, verdict);
     // Past the last picture there is nothing, and asking costs nothing.
     if (CGImageSourceCreateImageAtIndex(source, count)) fail();
     CGImageSourceRelease(source);

@@ -316,6 +316,48 @@ INSTANTIATE_TEST_SUITE_P(
                      "too large: 100000 × 30000 exceeds the limit", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct OutputFailure {
+    const char* name;
+    const char* output;  // in the folder
+    std::function<void(const TemporaryFolder&)> prepare;
+    const char* reason;
+    bool needsOrdinaryUser = false;
+};
+
+class QVImageOutputFailureTest : public ::testing::TestWithParam<OutputFailure> {};
+
+TEST_P(QVImageOutputFailureTest, SaysWhyNothingWasWritten)
+{
+    const OutputFailure& c = GetParam();
+    if (c.needsOrdinaryUser && ::geteuid() == 0) GTEST_SKIP() << "the superuser writes in every folder";
+    TemporaryFolder folder;
+    writeText(folder / "in.png", pngOf(solidPixels(2, 2, kOpaqueRed)));
+    c.prepare(folder);
+    const std::string output = folder / c.output;
+    const Outcome outcome = runQVImage(folder, {folder / "in.png", "copy", output});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.err, output + ": cannot be written: " + c.reason + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reasons, QVImageOutputFailureTest,
+    ::testing::Values(OutputFailure{"MissingFolder", "missing/out.png", [](const TemporaryFolder&) {}, "no such folder"},
+                      OutputFailure{"Folder", "out.png",
+                                    [](const TemporaryFolder& f) { std::filesystem::create_directory(f / "out.png"); },
+                                    "is a folder"},
+                      OutputFailure{"ReadOnlyFolder", "locked/out.jpg",
+                                    [](const TemporaryFolder& f) {
+                                        std::filesystem::create_directory(f / "locked");
+                                        ::chmod((f / "locked").c_str(), 0500);
+                                    },
+                                    "permission denied", true},
+                      OutputFailure{"WebPTooWide", "wide.webp",
+                                    [](const TemporaryFolder& f) {
+                                        writeText(f / "in.png", pngOf(solidPixels(16384, 1, kOpaqueRed)));
+                                    },
+                                    "WebP holds at most 16383 pixels a side"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(QVImagePreconditionTest, PrintsTheLibrarysMessageAndItsSourceOnlyWithDebug)
 {
     TemporaryFolder folder;
