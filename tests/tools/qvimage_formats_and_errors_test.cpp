@@ -268,6 +268,7 @@ TEST_P(QVImageInputFailureTest, SaysWhatHappenedWithStatus1WhereverTheInputIsRea
         {input, "copy", folder / "out.png"},
         {"pixel", input, "0", "0"},
         {folder / "stamp.png", "draw", input, "0", "0", "2", "2", folder / "out.png"},
+        {"trash-write", input, folder / "stamp.png", folder.path()},
     };
     for (const auto& arguments : readers) {
         SCOPED_TRACE(arguments.front() + " " + arguments[1]);

@@ -99,7 +99,7 @@ std::string QVImageHeaderProblem(const CGImageHeader& header)
         return "too large: " + std::to_string(header.pixelWidth) + " × " + std::to_string(header.pixelHeight) +
                " exceeds the limit";
     case CGImageHeaderStatus::dataTooLarge:
-        return "too large: more than " + std::to_string(kCGImageSourceMaxDataBytes) + " bytes exceeds the limit";
+        return "too large: the file exceeds the limit of " + std::to_string(kCGImageSourceMaxDataBytes) + " bytes";
     }
     return "not a picture";
 }

@@ -1,8 +1,8 @@
 // trash-read, trash-write: the Trash icon sets from the shell, so that reading and
 // writing a folder can be scripted.
 
+#include "QVImageInput.h"
 #include "QVImageWords.h"
-#include "platform/appkit/NSImage.h"
 #include "trash/QVSimpleTrashIcon.h"
 #include "trash/QVTrashIcon.h"
 
@@ -34,9 +34,13 @@ int runTrashWrite(std::span<const std::string> arguments, QVImageContext& contex
 {
     std::ostream& err = context.err;
     requireArguments(arguments, 3, "trash-write");
-    // An unreadable file is an absent picture, which the factory refuses like a wrong size.
-    const std::shared_ptr<QVSimpleTrashIcon> set = QVSimpleTrashIcon::trashWithFull(
-        NSImage::initWithContentsOfFile(arguments[0]), NSImage::initWithContentsOfFile(arguments[1]));
+    // An unreadable file is an absent picture, which the factory refuses like a wrong
+    // size; the file's own reason comes first.
+    const QVImagePicture full = QVImageReadPicture(arguments[0], nullptr);
+    const QVImagePicture empty = QVImageReadPicture(arguments[1], nullptr);
+    for (const auto& [path, picture] : {std::pair{&arguments[0], &full}, std::pair{&arguments[1], &empty}})
+        if (!picture->error.empty()) err << *path << ": " << picture->error << "\n";
+    const std::shared_ptr<QVSimpleTrashIcon> set = QVSimpleTrashIcon::trashWithFull(full.image, empty.image);
     if (!set) {
         err << "trash-write: no set: both pictures must be readable and measure exactly 256 x 256\n";
         return kQVImageExitFileError;
