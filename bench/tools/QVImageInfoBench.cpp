@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -28,25 +29,38 @@ double peakResidentMB()
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
-// Written once: a gradient that deflate cannot shrink to nothing.
+void writeHugePNG(const std::string& file)
+{
+    std::vector<std::uint8_t> argb(kSide * kSide * 4);
+    for (std::size_t i = 0; i < kSide * kSide; ++i) {
+        const std::size_t x = i % kSide, y = i / kSide;
+        argb[i * 4] = 255;
+        argb[i * 4 + 1] = static_cast<std::uint8_t>(x * 7 + y);
+        argb[i * 4 + 2] = static_cast<std::uint8_t>(y * 3);
+        argb[i * 4 + 3] = static_cast<std::uint8_t>(x ^ y);
+    }
+    CGImageRef image = CGImageCreateWithPremultipliedARGB(kSide, kSide, std::move(argb));
+    const std::vector<std::uint8_t> png = CGImageEncodePNG(image);
+    CGImageRelease(image);
+    if (!NSData(png).writeToFile(file, true)) std::abort();
+}
+
+// Written once, by a child process, so that making it leaves this process's peak
+// resident size untouched: a gradient that deflate cannot shrink to nothing.
 const std::string& hugePNG()
 {
     static const std::string path = [] {
         std::string folder = (std::filesystem::temp_directory_path() / "qv-bench-XXXXXX").string();
         if (!::mkdtemp(folder.data())) std::abort();
         const std::string file = folder + "/huge.png";
-        std::vector<std::uint8_t> argb(kSide * kSide * 4);
-        for (std::size_t i = 0; i < kSide * kSide; ++i) {
-            const std::size_t x = i % kSide, y = i / kSide;
-            argb[i * 4] = 255;
-            argb[i * 4 + 1] = static_cast<std::uint8_t>(x * 7 + y);
-            argb[i * 4 + 2] = static_cast<std::uint8_t>(y * 3);
-            argb[i * 4 + 3] = static_cast<std::uint8_t>(x ^ y);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            writeHugePNG(file);
+            ::_exit(0);
         }
-        CGImageRef image = CGImageCreateWithPremultipliedARGB(kSide, kSide, std::move(argb));
-        const std::vector<std::uint8_t> png = CGImageEncodePNG(image);
-        CGImageRelease(image);
-        NSData(png).writeToFile(file, true);
+        int status = 0;
+        if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            std::abort();
         (void)std::atexit([] { std::filesystem::remove_all(std::filesystem::path(hugePNG()).parent_path()); });
         return file;
     }();
