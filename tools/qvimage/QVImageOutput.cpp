@@ -126,7 +126,7 @@ std::string QVImageWriteOutput(const QVImageBitmapRep& rep, const std::string& o
     if (output == "-") {
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         out.flush();
-        return out ? std::string() : "standard output cannot be written";
+        return out ? std::string() : "write failed";
     }
     if (!NSData(bytes).writeToFile(output, true)) return whyNotWritten(output);
     return {};
