@@ -26,24 +26,34 @@
 
 namespace {
 
-// Chooses the action titled `text` of the next popup menu that opens.
-void chooseInNextMenu(const QString& text)
-{
-    auto timer = std::make_shared<QTimer>();
-    QObject::connect(timer.get(), &QTimer::timeout, [timer, text] {
+// Chooses the action titled `text` in the next popup menu that opens while it lives,
+// with the keyboard.
+class MenuChooser : public QObject {
+public:
+    explicit MenuChooser(QString text) : text_(std::move(text))
+    {
+        connect(&timer_, &QTimer::timeout, this, &MenuChooser::poll);
+        timer_.start(5);
+    }
+
+private:
+    void poll()
+    {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         if (!menu) return;
-        timer->stop();
+        timer_.stop();
         for (QAction* action : menu->actions())
-            if (action->text() == text) {
+            if (action->text() == text_) {
                 menu->setActiveAction(action);
                 QTest::keyClick(menu, Qt::Key_Return);
                 return;
             }
         menu->close();
-    });
-    timer->start(5);
-}
+    }
+
+    QString text_;
+    QTimer timer_;
+};
 
 void openContextMenu(NSImageView& well)
 {
@@ -69,7 +79,7 @@ const Way kWays[] = {
     {"Space", "emptyImage", [](QWidget&, NSImageView& well) { QTest::keyClick(&well, Qt::Key_Space); }},
     {"ContextMenuOpen", "fullImage",
      [](QWidget&, NSImageView& well) {
-         chooseInNextMenu(QStringLiteral("Open…"));
+         MenuChooser chooser(QStringLiteral("Open…"));
          openContextMenu(well);
      }},
 };
@@ -231,7 +241,7 @@ TEST_F(MainWindowTest, APasteOfNoPictureSaysSoAndKeepsThePictureByKeyAndByMenu)
         QApplication::clipboard()->setText("just words");
         qobject_cast<QMainWindow*>(window())->statusBar()->clearMessage();
         if (std::string(way) == "menu") {
-            chooseInNextMenu(QStringLiteral("Paste"));
+            MenuChooser chooser(QStringLiteral("Paste"));
             openContextMenu(*well("fullImage"));
         } else {
             QTest::keyClick(well("fullImage"), Qt::Key_V, Qt::ControlModifier);
@@ -253,7 +263,7 @@ TEST_F(MainWindowTest, APasteOfNoPictureSaysSoAndKeepsThePictureByKeyAndByMenu)
 TEST_F(MainWindowTest, ClearInTheContextMenuEmptiesTheWell)
 {
     well("emptyImage")->setImage(patternImage(256, 256, 7));
-    chooseInNextMenu(QStringLiteral("Clear"));
+    MenuChooser chooser(QStringLiteral("Clear"));
     openContextMenu(*well("emptyImage"));
     EXPECT_EQ(well("emptyImage")->image(), nullptr);
     EXPECT_EQ(text("emptyCaption"), "No picture – must be 256 × 256");

@@ -39,7 +39,9 @@ void OpenDialogAnswerer::poll()
     name->setFocus();
     // At a typing pace: the dialog follows the path as it is typed, and keys sent all
     // at once outrun its listing of the folders on the way.
-    QTest::keyClicks(name, answer, Qt::NoModifier, 5);
+    QTest::keyClicks(name, answer, Qt::NoModifier, 10);
+    // Return once the dialog has caught up with the typing, as a user would see it has.
+    (void)QTest::qWaitFor([&] { return dialog->selectedFiles() == QStringList{answer}; }, 5000);
     QTest::keyClick(name, Qt::Key_Return);
 }
 
