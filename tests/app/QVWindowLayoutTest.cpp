@@ -97,8 +97,11 @@ TEST_F(WindowLayoutTest, AtItsMinimumSizeEverythingIsShownWhole)
         EXPECT_TRUE(central.contains(inWindow(part))) << part;
         auto* widget = window()->findChild<QWidget*>(part);
         EXPECT_GE(widget->width(), widget->minimumSizeHint().width()) << part;
-        for (const char* other : parts)
-            if (other != part) EXPECT_FALSE(inWindow(part).intersects(inWindow(other))) << part << " and " << other;
+        for (const char* other : parts) {
+            if (other != part) {
+                EXPECT_FALSE(inWindow(part).intersects(inWindow(other))) << part << " and " << other;
+            }
+        }
     }
     // The widest caption the window makes room for is shown whole.
     auto* caption = window()->findChild<QLabel*>("fullCaption");

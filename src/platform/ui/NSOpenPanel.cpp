@@ -14,7 +14,7 @@ void NSOpenPanel::setAllowedFileTypes(QStringList extensions, QString descriptio
 
 QString NSOpenPanel::directory() const
 {
-    const QString last = settings_.value(key_).toString();
+    QString last = settings_.value(key_).toString();
     if (!last.isEmpty() && QFileInfo(last).isDir()) return last;
     return QDir::homePath();
 }
