@@ -1,5 +1,13 @@
 #pragma once
-// Every text the user reads in an alert, in one place.
+// Every text the user reads in an alert, and every line the editor logs about a
+// failure, in one place. The titles, messages and buttons are fixed; the details only
+// add the cause beneath them.
+
+#include "app/QVPictureSize.h"
+
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace QVAlertTexts {
 
@@ -25,5 +33,32 @@ inline constexpr const char* kContinue = "Continue";
 // Administrator rights refused at start.
 inline constexpr const char* kNoAdminTitle = "Cannot run without admin privileges";
 inline constexpr const char* kNoAdminMessage = "This program cannot write over system files without root privilages.";
+
+// Why a folder gave no Trash set.
+enum class FolderProblem { missing, unreadable, noSet };
+struct UnreadFolder {
+    std::string path;
+    FolderProblem problem = FolderProblem::noSet;
+};
+
+// Under the input error: a line for each well that cannot go into a set, naming the
+// well and what it holds (nothing, or a picture of the wrong size). Nothing at all
+// when both pictures have the size; a line saying so then.
+std::string inputErrorDetail(const std::optional<QVPixelSize>& full, const std::optional<QVPixelSize>& empty);
+// Under the overwrite error: the file that could not be written and the system's
+// reason for it (an errno).
+std::string writeFailureDetail(const std::string& path, int error);
+// Under the overwrite error: the pictures could not be made into files for `folder`,
+// so no file was written.
+std::string encodeFailureDetail(const std::string& folder);
+// Under the overwrite error when there was no set to write: each folder it was to be
+// read from, and why it gave none.
+std::string unreadFoldersDetail(const std::vector<UnreadFolder>& folders);
+
+// The log line when the backup could not be written into `folder`; `cause` is one of
+// the details above.
+std::string backupNotWrittenLog(const std::string& folder, const std::string& cause);
+// The log line when there was nothing to back up.
+std::string nothingToBackUpLog(const std::vector<UnreadFolder>& folders);
 
 }  // namespace QVAlertTexts

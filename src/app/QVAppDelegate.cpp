@@ -1,7 +1,10 @@
 #include "app/QVAppDelegate.h"
 
 #include "app/QVAlertTexts.h"
+#include "app/QVPictureSize.h"
+#include "platform/foundation/NSAtomicWrite.h"
 #include "platform/foundation/NSFileManager.h"
+#include "platform/foundation/NSLog.h"
 #include "platform/ui/NSAlertPanel.h"
 #include "platform/ui/NSImageView.h"
 #include "platform/ui/NSRunningApplication.h"
@@ -23,9 +26,23 @@ void show(NSImageView* well, const std::shared_ptr<QVSimpleTrashIcon>& icon)
     if (well) well->setImage(icon ? icon->empty2x() : nullptr);
 }
 
-void writeIgnoringResult(const std::shared_ptr<QVSimpleTrashIcon>& icon, const std::string& folder)
+// Writes the set into the folder; on failure `cause` names the file and the reason.
+bool writeSet(const QVSimpleTrashIcon& icon, const std::string& folder, std::string& cause)
 {
-    if (icon) (void)icon->writeToDirectory(folder);
+    NSClearLastWriteFailure();
+    if (icon.writeToDirectory(folder)) return true;
+    const NSWriteFailure failure = NSLastWriteFailure();
+    cause = failure.path.empty() ? QVAlertTexts::encodeFailureDetail(folder)
+                                 : QVAlertTexts::writeFailureDetail(failure.path, failure.error);
+    return false;
+}
+
+QVAlertTexts::FolderProblem problemOf(const std::string& folder)
+{
+    NSFileManager& files = NSFileManager::defaultManager();
+    if (!files.fileExistsAtPath(folder)) return QVAlertTexts::FolderProblem::missing;
+    if (!files.contentsOfDirectoryAtPath(folder)) return QVAlertTexts::FolderProblem::unreadable;
+    return QVAlertTexts::FolderProblem::noSet;
 }
 
 }  // namespace
@@ -43,14 +60,38 @@ std::string QVAppDelegate::dockResourcesPath()
     return kDockResourcesPath;
 }
 
+std::shared_ptr<QVSimpleTrashIcon> QVAppDelegate::readSet(const std::string& folder,
+                                                           std::vector<QVAlertTexts::UnreadFolder>& unread)
+{
+    auto set = QVTrashIcon::trashAppropriateForDirectory(folder);
+    if (!set) unread.push_back({folder, problemOf(folder)});
+    return set;
+}
+
+void QVAppDelegate::writeBackup()
+{
+    // The folder is asked for first, as it is made when nothing is at its path even
+    // when there is no set to write into it.
+    const std::string folder = backupPath();
+    if (!backup_) {
+        NSLog(QVAlertTexts::nothingToBackUpLog(backupUnread_));
+        return;
+    }
+    std::string cause;
+    if (!writeSet(*backup_, folder, cause)) NSLog(QVAlertTexts::backupNotWrittenLog(folder, cause));
+}
+
 void QVAppDelegate::applicationDidFinishLaunching(const NSNotification&)
 {
-    backup_ = QVTrashIcon::trashAppropriateForDirectory(backupPath());
+    std::vector<QVAlertTexts::UnreadFolder> unread;
+    backup_ = readSet(backupPath(), unread);
     if (!backup_) {
-        backup_ = QVTrashIcon::trashAppropriateForDirectory(dockResourcesPath());
-        writeIgnoringResult(backup_, backupPath());
+        backup_ = readSet(dockResourcesPath(), unread);
+        backupUnread_ = backup_ ? std::vector<QVAlertTexts::UnreadFolder>{} : unread;
+        writeBackup();
         current_ = backup_;
     } else {
+        backupUnread_.clear();
         current_ = QVTrashIcon::trashAppropriateForDirectory(dockResourcesPath());
     }
     show(currentImage_, current_);
@@ -68,7 +109,11 @@ void QVAppDelegate::setIconPressed(QObject*)
     auto icon = QVSimpleTrashIcon::trashWithFull(fullImage_ ? fullImage_->image() : nullptr,
                                                  emptyImage_ ? emptyImage_->image() : nullptr);
     if (!icon) {
-        NSRunAlertPanel(QVAlertTexts::kInputErrorTitle, QVAlertTexts::kInputErrorMessage, QVAlertTexts::kOK);
+        const std::string detail =
+            QVAlertTexts::inputErrorDetail(QVPictureSizeInPixels(fullImage_ ? fullImage_->image().get() : nullptr),
+                                           QVPictureSizeInPixels(emptyImage_ ? emptyImage_->image().get() : nullptr));
+        NSRunAlertPanelWithDetail(QVAlertTexts::kInputErrorTitle, QVAlertTexts::kInputErrorMessage, detail,
+                                  QVAlertTexts::kOK);
         return;
     }
     setTrashIcon(std::move(icon));
@@ -76,8 +121,12 @@ void QVAppDelegate::setIconPressed(QObject*)
 
 void QVAppDelegate::setTrashIcon(std::shared_ptr<QVSimpleTrashIcon> icon)
 {
-    if (!icon || !icon->writeToDirectory(dockResourcesPath())) {
-        NSRunAlertPanel(QVAlertTexts::kOverwriteErrorTitle, QVAlertTexts::kOverwriteErrorMessage, QVAlertTexts::kOK);
+    // With no set, the write counts as failed; the folders it was to come from say why.
+    std::string cause;
+    if (!icon) cause = QVAlertTexts::unreadFoldersDetail(backupUnread_);
+    if (!icon || !writeSet(*icon, dockResourcesPath(), cause)) {
+        NSRunAlertPanelWithDetail(QVAlertTexts::kOverwriteErrorTitle, QVAlertTexts::kOverwriteErrorMessage, cause,
+                                  QVAlertTexts::kOK);
         return;
     }
     current_ = std::move(icon);
@@ -90,8 +139,9 @@ void QVAppDelegate::makeBackup(QObject*)
     int answer = NSRunAlertPanel(QVAlertTexts::kBackupQuestionTitle, QVAlertTexts::kBackupQuestionMessage,
                                  QVAlertTexts::kCancel, QVAlertTexts::kContinue);
     if (answer == NSAlertDefaultReturn) return;
-    backup_ = QVTrashIcon::trashAppropriateForDirectory(dockResourcesPath());
-    writeIgnoringResult(backup_, backupPath());
+    backupUnread_.clear();
+    backup_ = readSet(dockResourcesPath(), backupUnread_);
+    writeBackup();
     show(backupImage_, backup_);
 }
 

@@ -3,11 +3,13 @@
 // and carries out the four buttons. It holds the two Trash sets; the wells belong to
 // the window, which outlives it.
 
+#include "app/QVAlertTexts.h"
 #include "platform/ui/NSApplication.h"
 #include "trash/QVSimpleTrashIcon.h"
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class NSImageView;
 class QObject;
@@ -51,6 +53,14 @@ public:
     const std::shared_ptr<QVSimpleTrashIcon>& current() const { return current_; }
 
 private:
+    // The set of `folder`, or null with the folder's problem added to `unread`.
+    static std::shared_ptr<QVSimpleTrashIcon> readSet(const std::string& folder,
+                                                      std::vector<QVAlertTexts::UnreadFolder>& unread);
+    // Writes the backup set into the backup folder. The flow goes on whatever the
+    // result, but a failure, or a backup that there was nothing to make from, is
+    // logged: a missing backup must not go unnoticed.
+    void writeBackup();
+
     NSImageView* currentImage_ = nullptr;
     NSImageView* backupImage_ = nullptr;
     NSImageView* fullImage_ = nullptr;
@@ -58,4 +68,6 @@ private:
     std::shared_ptr<QVSimpleTrashIcon> backup_;
     std::shared_ptr<QVSimpleTrashIcon> current_;
     QWidget* window_ = nullptr;
+    // Why backup_ is null: the folders it was last read from.
+    std::vector<QVAlertTexts::UnreadFolder> backupUnread_;
 };

@@ -10,8 +10,12 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
+#include <sstream>
 #include <thread>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -84,6 +88,38 @@ bool waitForADock()
         std::this_thread::sleep_for(std::chrono::milliseconds(25));
     }
     return false;
+}
+
+StandardErrorCapture::StandardErrorCapture()
+{
+    path_ = (fs::temp_directory_path() / "qv-stderr-XXXXXX").string();
+    const int file = ::mkstemp(path_.data());
+    if (file < 0) return;
+    std::fflush(stderr);
+    saved_ = ::dup(STDERR_FILENO);
+    ::dup2(file, STDERR_FILENO);
+    ::close(file);
+}
+
+StandardErrorCapture::~StandardErrorCapture()
+{
+    std::fflush(stderr);
+    if (saved_ >= 0) {
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+    }
+    std::error_code ignored;
+    fs::remove(path_, ignored);
+}
+
+std::string StandardErrorCapture::text() const
+{
+    std::fflush(stderr);
+    std::istringstream all(readText(path_));
+    std::string ours, line;
+    while (std::getline(all, line))
+        if (line.starts_with("Trash Editor: ")) ours += line + "\n";
+    return ours;
 }
 
 namespace {

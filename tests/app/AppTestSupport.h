@@ -42,6 +42,21 @@ std::set<int> dockProcesses();
 // Waits (bounded) until a Dock runs; true when one does.
 bool waitForADock();
 
+// The editor's own log lines ("Trash Editor: ...") written to standard error while
+// it lives; whatever else goes there (Qt's warnings) is passed over.
+class StandardErrorCapture {
+public:
+    StandardErrorCapture();
+    StandardErrorCapture(const StandardErrorCapture&) = delete;
+    StandardErrorCapture& operator=(const StandardErrorCapture&) = delete;
+    ~StandardErrorCapture();
+    std::string text() const;
+
+private:
+    int saved_ = -1;
+    std::string path_;
+};
+
 class AppTest : public ::testing::Test {
 protected:
     void SetUp() override;

@@ -27,7 +27,7 @@ std::shared_ptr<NSImage> opaqueImage(std::size_t size, std::uint8_t seed)
 }
 
 void expectAlert(const AlertAnswerer& answerer, const char* title, const char* message, QStringList buttons,
-                 const char* defaultButton)
+                 const char* defaultButton, const std::string& detail = {})
 {
     ASSERT_EQ(answerer.seen().size(), 1u);
     const SeenAlert& alert = answerer.seen()[0];
@@ -38,18 +38,19 @@ void expectAlert(const AlertAnswerer& answerer, const char* title, const char* m
     buttons.sort();
     EXPECT_EQ(shown, buttons);
     EXPECT_EQ(alert.defaultButton, defaultButton);
+    EXPECT_EQ(alert.detailText.toStdString(), detail);
 }
 
-void expectInputError(const AlertAnswerer& answerer)
+void expectInputError(const AlertAnswerer& answerer, const std::string& detail)
 {
     expectAlert(answerer, "Error",
                 "There was an error processing your input. You must set both images, and they must be 256x256.",
-                {"OK"}, "OK");
+                {"OK"}, "OK", detail);
 }
 
-void expectOverwriteError(const AlertAnswerer& answerer)
+void expectOverwriteError(const AlertAnswerer& answerer, const std::string& detail)
 {
-    expectAlert(answerer, "Error", "Failed to overwrite resource.", {"OK"}, "OK");
+    expectAlert(answerer, "Error", "Failed to overwrite resource.", {"OK"}, "OK", detail);
 }
 
 // Makes the Dock's resource folder impossible to read or write, even for the superuser.
@@ -64,6 +65,7 @@ class ActionsTest : public AppTest {};
 struct InputCase {
     const char* name;
     std::size_t fullSize, emptySize;  // 0: the well stays empty
+    const char* detail;               // names each well that is wrong, and how
 };
 
 class BadInputTest : public AppTest, public ::testing::WithParamInterface<InputCase> {};
@@ -79,7 +81,7 @@ TEST_P(BadInputTest, ShowsTheInputErrorAndTouchesNothing)
     AlertAnswerer answerer({"OK"});
     press("setIconButton");
 
-    expectInputError(answerer);
+    expectInputError(answerer, GetParam().detail);
     EXPECT_EQ(bytesInFolder(kDock), dockFiles);
     EXPECT_EQ(well("currentImage")->image(), shown);
     EXPECT_TRUE(dockProcesses().empty());
@@ -87,8 +89,15 @@ TEST_P(BadInputTest, ShowsTheInputErrorAndTouchesNothing)
 }
 
 const InputCase kBadInputs[] = {
-    {"BothWellsEmpty", 0, 0},     {"FullWellEmpty", 0, 256}, {"EmptyWellEmpty", 256, 0},
-    {"BothTooSmall", 128, 128},   {"OneTooLarge", 256, 257},
+    {"BothWellsEmpty", 0, 0, "Full Trash: the well is empty.\nEmpty Trash: the well is empty."},
+    {"FullWellEmpty", 0, 256, "Full Trash: the well is empty."},
+    {"EmptyWellEmpty", 256, 0, "Empty Trash: the well is empty."},
+    {"BothTooSmall", 128, 128,
+     "Full Trash: the picture is 128 × 128 pixels, not 256 × 256.\n"
+     "Empty Trash: the picture is 128 × 128 pixels, not 256 × 256."},
+    {"OneTooLarge", 256, 257, "Empty Trash: the picture is 257 × 257 pixels, not 256 × 256."},
+    {"OneEmptyOneTooSmall", 0, 255,
+     "Full Trash: the well is empty.\nEmpty Trash: the picture is 255 × 255 pixels, not 256 × 256."},
 };
 INSTANTIATE_TEST_SUITE_P(Inputs, BadInputTest, ::testing::ValuesIn(kBadInputs),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -117,25 +126,46 @@ TEST_F(ActionsTest, SettingANewTrashWritesFourFilesShowsItAndRestartsTheDock)
     EXPECT_TRUE(waitForADock());
 }
 
-TEST_F(ActionsTest, AnUnwritableDockFolderShowsTheOverwriteErrorOnSetAndRestore)
+struct BrokenDockCase {
+    const char* name;
+    void (*breakDock)();
+    const char* detail;  // the file that could not be written, and the system's reason
+};
+
+const BrokenDockCase kBrokenDocks[] = {
+    {"FolderReplacedByAFile", replaceDockFolderByAFile,
+     "Could not write /System/Library/CoreServices/Dock.app/Contents/Resources/trashempty@2x.png: Not a directory."},
+    {"AFolderStandsAsTheFullPicture",
+     [] {
+         fs::remove(kDock + "/trashfull@2x.png");
+         fs::create_directories(kDock + "/trashfull@2x.png/inside");
+     },
+     "Could not write /System/Library/CoreServices/Dock.app/Contents/Resources/trashfull@2x.png: Is a directory."},
+};
+
+class BrokenDockTest : public AppTest, public ::testing::WithParamInterface<BrokenDockCase> {};
+
+TEST_P(BrokenDockTest, ShowsTheOverwriteErrorNamingTheFileOnSetAndRestore)
 {
     launch();
     auto shown = well("currentImage")->image();
     auto current = delegate()->current();
-    replaceDockFolderByAFile();
+    GetParam().breakDock();
     well("fullImage")->setImage(opaqueImage(256, 5));
     well("emptyImage")->setImage(opaqueImage(256, 6));
 
     for (const char* button : {"setIconButton", "restoreButton"}) {
         AlertAnswerer answerer({"<Return>"});
         press(button);
-        expectOverwriteError(answerer);
+        expectOverwriteError(answerer, GetParam().detail);
         EXPECT_EQ(well("currentImage")->image(), shown) << button;
         EXPECT_EQ(delegate()->current(), current) << button;
         EXPECT_TRUE(dockProcesses().empty()) << button;
         EXPECT_TRUE(fs::exists(kOtherUsersCache)) << button;
     }
 }
+INSTANTIATE_TEST_SUITE_P(Breakages, BrokenDockTest, ::testing::ValuesIn(kBrokenDocks),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 class DeclinedBackupTest : public AppTest, public ::testing::WithParamInterface<const char*> {};
 
@@ -188,7 +218,10 @@ TEST_F(ActionsTest, AConfirmedBackupOfAnUnreadableDockDropsTheBackupUntilTheNext
 
     {
         AlertAnswerer answerer({"Continue"});
+        StandardErrorCapture log;
         press("makeBackupButton");
+        EXPECT_EQ(log.text(), "Trash Editor: no backup was made. No Trash pictures could be read from " + kDock +
+                                  ": it is not a folder that can be read.\n");
     }
 
     EXPECT_EQ(bytesInFolder(kBackup), backupFiles);
@@ -199,8 +232,26 @@ TEST_F(ActionsTest, AConfirmedBackupOfAnUnreadableDockDropsTheBackupUntilTheNext
     fs::create_directories(kDock);
     AlertAnswerer second({"OK"});
     press("restoreButton");
-    expectOverwriteError(second);
+    // The folder is named as it was when the backup was read from it.
+    expectOverwriteError(second,
+                         "No Trash pictures could be read from " + kDock + ": it is not a folder that can be read.");
     EXPECT_TRUE(namesIn(kDock).empty());
+}
+
+// The flow ignores the result of the backup write, but a failure goes to the log.
+TEST_F(ActionsTest, AConfirmedBackupThatCannotBeWrittenIsLoggedAndTheFlowGoesOn)
+{
+    writeText(kBackup, "a file, not a folder");
+    launch();
+    AlertAnswerer answerer({"Continue"});
+    StandardErrorCapture log;
+    press("makeBackupButton");
+
+    EXPECT_EQ(log.text(), "Trash Editor: the backup in " + kBackup + " was not written. Could not write " + kBackup +
+                              "/trashempty@2x.png: Not a directory.\n");
+    EXPECT_EQ(readText(kBackup), "a file, not a folder");
+    ASSERT_TRUE(delegate()->backup());
+    EXPECT_EQ(well("backupImage")->image(), delegate()->backup()->empty2x());
 }
 
 TEST_F(ActionsTest, RestoringASimpleBackupWritesItBackAndRestartsTheDock)

@@ -32,8 +32,10 @@ TEST_P(FirstLaunchTest, CopiesTheDocksTrashIntoTheBackupAndShowsItTwice)
     }
     FolderPixels dock = pixelsInFolder(kDock);
 
+    StandardErrorCapture log;
     launch();
 
+    EXPECT_EQ(log.text(), "") << "a backup that was written is not logged";
     if (!GetParam().emptyBackupFolder) {
         EXPECT_EQ(permissionsOf(kBackup), 0755u);
     }
@@ -61,7 +63,11 @@ INSTANTIATE_TEST_SUITE_P(Variants, FirstLaunchTest, ::testing::ValuesIn(kFirstLa
 TEST_F(LaunchTest, APlainFileAtTheBackupPathStaysAndBothWellsShowTheDock)
 {
     writeText(kBackup, "a file, not a folder");
+    StandardErrorCapture log;
     launch();
+    // The launch goes on as if the backup had been written, but says that it was not.
+    EXPECT_EQ(log.text(), "Trash Editor: the backup in " + kBackup + " was not written. Could not write " + kBackup +
+                              "/trashempty@2x.png: Not a directory.\n");
     EXPECT_EQ(readText(kBackup), "a file, not a folder");
     ASSERT_TRUE(delegate()->current());
     EXPECT_EQ(delegate()->current(), delegate()->backup());
@@ -85,15 +91,26 @@ TEST_F(LaunchTest, AnExistingBackupIsReadApartFromTheDock)
     EXPECT_EQ(pixelsOf(well("currentImage")->image().get()), pixelsInFolder(kDock).at("trashempty@2x.png"));
 }
 
-TEST_F(LaunchTest, AnUnreadableDockAtFirstLaunchLeavesBothWellsEmpty)
+TEST_F(LaunchTest, AnUnreadableDockAtFirstLaunchLeavesBothWellsEmptyAndSaysWhy)
 {
     fs::remove_all(kDock);
+    StandardErrorCapture log;
     launch();
     EXPECT_EQ(delegate()->backup(), nullptr);
     EXPECT_EQ(delegate()->current(), nullptr);
     EXPECT_EQ(well("currentImage")->image(), nullptr);
     EXPECT_EQ(well("backupImage")->image(), nullptr);
     EXPECT_TRUE(namesIn(kBackup).empty());
+
+    const std::string backupWhy = "No Trash pictures could be read from " + kBackup +
+                                  ": it holds no readable 256 × 256 trashempty@2x.png and trashfull@2x.png.";
+    const std::string dockWhy = "No Trash pictures could be read from " + kDock + ": nothing is there.";
+    EXPECT_EQ(log.text(), "Trash Editor: no backup was made. " + backupWhy + " " + dockWhy + "\n");
+    AlertAnswerer answerer({"OK"});
+    press("restoreButton");
+    ASSERT_EQ(answerer.seen().size(), 1u);
+    EXPECT_EQ(answerer.seen()[0].informativeText, "Failed to overwrite resource.");
+    EXPECT_EQ(answerer.seen()[0].detailText.toStdString(), backupWhy + "\n" + dockWhy);
 }
 
 TEST_F(LaunchTest, EachButtonHasItsMnemonic)

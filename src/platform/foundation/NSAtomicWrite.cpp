@@ -81,7 +81,9 @@ Outcome writeTemporary(int folder, const std::string& name, mode_t mode, std::sp
         file = createNamed(folder, name, temporaryName);
         if (!file) return Outcome::failed;
         if (fillAndFlush(file.get(), mode, bytes)) return Outcome::written;
+        const int error = errno;
         ::unlinkat(folder, temporaryName.c_str(), 0);
+        errno = error;
         return Outcome::failed;
     }
     file = FileDescriptor(::openat(folder, ".", O_WRONLY | O_TMPFILE | O_CLOEXEC, 0600));
@@ -124,18 +126,15 @@ void removeLeftoverTemporaries(int folder, const std::string& name)
     }
 }
 
-}  // namespace
+thread_local NSWriteFailure lastFailure;
 
-std::string NSAtomicTemporaryPrefix(const std::string& name)
-{
-    return "." + name.substr(0, kNameStemLength) + ".qvtmp-";
-}
-
-bool NSWriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
-                           NSAtomicTemporary temporary)
+bool writeFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes, NSAtomicTemporary temporary)
 {
     auto [folderPath, name] = splitLastPathComponent(path);
-    if (!isPlainFileName(name) || path.find('\0') != std::string::npos) return false;
+    if (!isPlainFileName(name) || path.find('\0') != std::string::npos) {
+        errno = EINVAL;
+        return false;
+    }
     FileDescriptor folder = openFolderNotFollowingLink(folderPath);
     if (!folder) return false;
 
@@ -152,10 +151,38 @@ bool NSWriteFileAtomically(const std::string& path, std::span<const std::uint8_t
     // rename() replaces whatever name is at the target, a symbolic link included,
     // without following it.
     if (::renameat(folder.get(), temporaryName.c_str(), folder.get(), name.c_str()) != 0) {
+        const int error = errno;
         ::unlinkat(folder.get(), temporaryName.c_str(), 0);
+        errno = error;
         return false;
     }
     // The bytes were flushed before the rename; a close that still fails reports a
     // write the filesystem lost, with the new name already in place.
     return file.close() && flushFolder(folder.get());
+}
+
+}  // namespace
+
+NSWriteFailure NSLastWriteFailure()
+{
+    return lastFailure;
+}
+
+void NSClearLastWriteFailure()
+{
+    lastFailure = {};
+}
+
+std::string NSAtomicTemporaryPrefix(const std::string& name)
+{
+    return "." + name.substr(0, kNameStemLength) + ".qvtmp-";
+}
+
+bool NSWriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
+                           NSAtomicTemporary temporary)
+{
+    if (writeFileAtomically(path, bytes, temporary)) return true;
+    // Every failing step leaves its errno; a step that fails without one is an I/O error.
+    lastFailure = {path, errno != 0 ? errno : EIO};
+    return false;
 }

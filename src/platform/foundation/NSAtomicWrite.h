@@ -20,6 +20,17 @@ enum class NSAtomicTemporary { automatic, unnamed, named };
 bool NSWriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
                            NSAtomicTemporary temporary = NSAtomicTemporary::automatic);
 
+// The last failed NSWriteFileAtomically of the calling thread: the target's path and
+// the errno of the step that failed. An empty path when none failed since the last
+// NSClearLastWriteFailure. It lets a caller several layers up say which file could not
+// be written and why, where the write itself answers only true or false.
+struct NSWriteFailure {
+    std::string path;
+    int error = 0;
+};
+NSWriteFailure NSLastWriteFailure();
+void NSClearLastWriteFailure();
+
 // The prefix of every temporary name, so that a file left by a killed process can be
 // recognised: ".<name>.qvtmp-".
 std::string NSAtomicTemporaryPrefix(const std::string& name);

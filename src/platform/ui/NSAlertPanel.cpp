@@ -3,9 +3,13 @@
 #include "platform/ui/NSApplication_p.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+
+#include <memory>
 
 namespace {
 
@@ -15,12 +19,49 @@ QString buttonText(const std::string& title)
     return QString::fromStdString(title).replace(QLatin1Char('&'), QLatin1String("&&"));
 }
 
+// The detail goes in a line of its own between the message and the buttons. Qt's
+// own detailed text would bring a "Show Details..." button, which the alert must not
+// have. The box lays itself out afresh whenever one of its texts changes, so this
+// runs last, once every text and button is set.
+void addDetail(QMessageBox& box, const std::string& detail)
+{
+    auto label = std::make_unique<QLabel>(QString::fromStdString(detail));
+    label->setObjectName(QStringLiteral("qv_alert_detail"));
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    auto* informative = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
+    auto* buttons = box.findChild<QDialogButtonBox*>(QStringLiteral("qt_msgbox_buttonbox"));
+    const int informativeAt = grid && informative ? grid->indexOf(informative) : -1;
+    const int buttonsAt = grid && buttons ? grid->indexOf(buttons) : -1;
+    if (informativeAt < 0 || buttonsAt < 0) {
+        box.layout()->addWidget(label.release());  // the box owns what its layout holds
+        return;
+    }
+    int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+    grid->getItemPosition(informativeAt, &row, &column, &rowSpan, &columnSpan);
+    const int textColumn = column;
+    grid->getItemPosition(buttonsAt, &row, &column, &rowSpan, &columnSpan);
+    grid->removeWidget(buttons);
+    grid->addWidget(label.release(), row, textColumn, 1, 1);  // the box owns what its layout holds
+    grid->addWidget(buttons, row + 1, column, rowSpan, columnSpan);
+}
+
 }  // namespace
 
 int NSRunAlertPanel(const std::string& title, const std::string& message,
                     const std::optional<std::string>& defaultButton,
                     const std::optional<std::string>& alternateButton,
                     const std::optional<std::string>& otherButton)
+{
+    return NSRunAlertPanelWithDetail(title, message, std::string(), defaultButton, alternateButton, otherButton);
+}
+
+int NSRunAlertPanelWithDetail(const std::string& title, const std::string& message, const std::string& detail,
+                              const std::optional<std::string>& defaultButton,
+                              const std::optional<std::string>& alternateButton,
+                              const std::optional<std::string>& otherButton)
 {
     NSEnsureQApplication();
     QMessageBox box(QApplication::activeWindow());
@@ -42,6 +83,7 @@ int NSRunAlertPanel(const std::string& title, const std::string& message,
     for (QPushButton* button : {other, alternate, defaultOne})
         if (button && button->text() == QLatin1String("Cancel")) box.setEscapeButton(button);
     if (!other && !alternate) box.setEscapeButton(defaultOne);
+    if (!detail.empty()) addDetail(box, detail);
 
     box.exec();
     QAbstractButton* pressed = box.clickedButton();

@@ -17,3 +17,11 @@ int NSRunAlertPanel(const std::string& title, const std::string& message,
                     const std::optional<std::string>& defaultButton,
                     const std::optional<std::string>& alternateButton = std::nullopt,
                     const std::optional<std::string>& otherButton = std::nullopt);
+
+// The same alert with a detail text under the message that names the cause (plain
+// text too; nothing is added when it is empty). The title, message and buttons are
+// exactly those of NSRunAlertPanel: the detail adds no button.
+int NSRunAlertPanelWithDetail(const std::string& title, const std::string& message, const std::string& detail,
+                              const std::optional<std::string>& defaultButton,
+                              const std::optional<std::string>& alternateButton = std::nullopt,
+                              const std::optional<std::string>& otherButton = std::nullopt);

@@ -17,13 +17,6 @@ const QStringList& encodedPictureTypes()
     return types;
 }
 
-bool hasLocalFile(const QMimeData& data)
-{
-    for (const QUrl& url : data.urls())
-        if (url.isLocalFile()) return true;
-    return false;
-}
-
 QByteArray bytesOf(const std::shared_ptr<NSData>& data)
 {
     if (!data) return {};
@@ -31,14 +24,6 @@ QByteArray bytesOf(const std::shared_ptr<NSData>& data)
 }
 
 }  // namespace
-
-bool mimeDataMayHoldImage(const QMimeData& data)
-{
-    if (hasLocalFile(data) || data.hasImage()) return true;
-    for (const QString& type : encodedPictureTypes())
-        if (data.hasFormat(type)) return true;
-    return false;
-}
 
 std::shared_ptr<NSImage> NSImageFromMimeData(const QMimeData& data)
 {

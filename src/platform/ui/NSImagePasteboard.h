@@ -9,9 +9,6 @@
 
 #include <memory>
 
-// True when the data offers something that may be a picture: a local file, encoded
-// picture data or an image.
-bool mimeDataMayHoldImage(const QMimeData& data);
 // The picture of the first local file that holds one, else of the first encoded
 // picture data, else of an image offered as such; null when there is none.
 std::shared_ptr<NSImage> NSImageFromMimeData(const QMimeData& data);

@@ -4,10 +4,12 @@
 #include "platform/ui/QImageBridge.h"
 
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QPainter>
 #include <QStyle>
@@ -43,6 +45,34 @@ void NSImageView::setImage(std::shared_ptr<NSImage> image)
     image_ = std::move(image);
     shown_ = QImageFromNSImage(image_.get());
     update();
+    emit imageChanged();
+}
+
+void NSImageView::setPlaceholderText(const QString& text)
+{
+    placeholder_ = text;
+    update();
+}
+
+QSize NSImageView::sizeForPictureArea(QSize area) const
+{
+    const int border = frameWidth() + kInset;
+    return area + QSize(2 * border, 2 * border);
+}
+
+QRectF NSImageView::pictureRect() const
+{
+    if (shown_.isNull()) return {};
+    QSizeF natural = image_ && image_->size().width > 0 && image_->size().height > 0
+                         ? QSizeF(image_->size().width, image_->size().height)
+                         : QSizeF(shown_.size());
+    return fittedRect(natural, QRectF(contentsRect()).adjusted(kInset, kInset, -kInset, -kInset));
+}
+
+void NSImageView::setImageByUser(std::shared_ptr<NSImage> image)
+{
+    setImage(std::move(image));
+    emit imageChangedByUser();
 }
 
 void NSImageView::setEditable(bool editable)
@@ -62,12 +92,10 @@ void NSImageView::paintEvent(QPaintEvent* event)
     QFrame::paintEvent(event);
     QPainter painter(this);
     if (!shown_.isNull()) {
-        QSizeF natural = image_ && image_->size().width > 0 && image_->size().height > 0
-                             ? QSizeF(image_->size().width, image_->size().height)
-                             : QSizeF(shown_.size());
-        QRectF target = fittedRect(natural, QRectF(contentsRect()).adjusted(kInset, kInset, -kInset, -kInset));
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(target, shown_);
+        painter.drawImage(pictureRect(), shown_);
+    } else if (editable_) {
+        paintPlaceholder(painter);
     }
     if (hasFocus()) {
         QStyleOptionFocusRect option;
@@ -77,6 +105,14 @@ void NSImageView::paintEvent(QPaintEvent* event)
     }
 }
 
+void NSImageView::paintPlaceholder(QPainter& painter)
+{
+    if (placeholder_.isEmpty()) return;
+    painter.setPen(palette().color(QPalette::PlaceholderText));
+    const QRect area = contentsRect().adjusted(kInset, kInset, -kInset, -kInset);
+    painter.drawText(area, Qt::AlignCenter | Qt::TextWordWrap, placeholder_);
+}
+
 void NSImageView::keyPressEvent(QKeyEvent* event)
 {
     if (event->matches(QKeySequence::Copy) && image_) {
@@ -84,35 +120,72 @@ void NSImageView::keyPressEvent(QKeyEvent* event)
         return;
     }
     if (editable_ && event->matches(QKeySequence::Paste)) {
-        if (const QMimeData* data = QGuiApplication::clipboard()->mimeData())
-            if (auto image = NSImageFromMimeData(*data)) takeImageFromUser(std::move(image));
+        paste();
         return;
     }
-    if (editable_ && (event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace) &&
-        event->modifiers() == Qt::NoModifier) {
-        if (image_) takeImageFromUser(nullptr);
+    const bool plain = event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier;
+    if (editable_ && plain && (event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace)) {
+        if (image_) setImageByUser(nullptr);
+        return;
+    }
+    if (editable_ && plain &&
+        (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space)) {
+        emit openRequested();
         return;
     }
     QFrame::keyPressEvent(event);
 }
 
+void NSImageView::paste()
+{
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (auto image = data ? NSImageFromMimeData(*data) : nullptr) {
+        setImageByUser(std::move(image));
+        return;
+    }
+    emit inputRefused(Offer::paste);
+}
+
+// The drag is decoded as soon as it enters, so that what cannot be dropped is refused
+// while the user still holds it, and the drop itself reuses the picture.
 void NSImageView::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (editable_ && event->mimeData() && mimeDataMayHoldImage(*event->mimeData())) event->acceptProposedAction();
+    dragged_ = editable_ && event->mimeData() ? NSImageFromMimeData(*event->mimeData()) : nullptr;
+    if (dragged_) {
+        event->acceptProposedAction();
+        return;
+    }
+    event->ignore();
+    if (editable_) emit inputRefused(Offer::drag);
 }
 
 void NSImageView::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (editable_ && event->mimeData() && mimeDataMayHoldImage(*event->mimeData())) event->acceptProposedAction();
+    if (dragged_) {
+        event->acceptProposedAction();
+        return;
+    }
+    event->ignore();
+}
+
+void NSImageView::dragLeaveEvent(QDragLeaveEvent* event)
+{
+    dragged_.reset();
+    QFrame::dragLeaveEvent(event);
 }
 
 void NSImageView::dropEvent(QDropEvent* event)
 {
-    if (!editable_ || !event->mimeData()) return;
-    auto image = NSImageFromMimeData(*event->mimeData());
-    if (!image) return;
+    std::shared_ptr<NSImage> image = std::move(dragged_);
+    if (!image && editable_ && event->mimeData()) image = NSImageFromMimeData(*event->mimeData());
+    if (!editable_ || !image) {
+        // Ignored, the drop is reported to its source as not taken, never as a copy.
+        event->setDropAction(Qt::IgnoreAction);
+        event->ignore();
+        return;
+    }
     event->acceptProposedAction();
-    takeImageFromUser(std::move(image));
+    setImageByUser(std::move(image));
 }
 
 void NSImageView::mousePressEvent(QMouseEvent* event)
@@ -121,8 +194,32 @@ void NSImageView::mousePressEvent(QMouseEvent* event)
     QFrame::mousePressEvent(event);
 }
 
-void NSImageView::takeImageFromUser(std::shared_ptr<NSImage> image)
+void NSImageView::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    setImage(std::move(image));
-    emit imageChangedByUser();
+    if (editable_ && event->button() == Qt::LeftButton) {
+        emit openRequested();
+        return;
+    }
+    QFrame::mouseDoubleClickEvent(event);
+}
+
+void NSImageView::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (!editable_) {
+        QFrame::contextMenuEvent(event);
+        return;
+    }
+    setFocus(Qt::PopupFocusReason);
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("qv_well_menu"));
+    QAction* open = menu.addAction(tr("Open…"));
+    QAction* paste = menu.addAction(tr("Paste"));
+    QAction* clear = menu.addAction(tr("Clear"));
+    clear->setEnabled(image_ != nullptr);
+    // The menu is closed before the chosen action runs, so an open dialog or a refusal
+    // does not appear under it.
+    QAction* chosen = menu.exec(event->globalPos());
+    if (chosen == open) emit openRequested();
+    else if (chosen == paste) this->paste();
+    else if (chosen == clear && image_) setImageByUser(nullptr);
 }

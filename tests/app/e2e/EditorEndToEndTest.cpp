@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <map>
@@ -25,6 +26,7 @@ const std::string kBackup = "/Users/Shared/.dock_trash_backup";
 const std::string kEditor = QV_BINARY_DIR "/bin/trash-editor";
 const std::string kDefaults = QV_BINARY_DIR "/bin/Resources";
 const std::string kArtifacts = QV_E2E_ARTIFACTS;
+const std::string kScreenshots = QV_SCREENSHOTS;
 // Cache items of other users, which no Dock of this test writes again.
 const std::vector<std::string> kOtherUsersCaches = {"/var/folders/zz/someone/com.apple.dock.iconcache",
                                                     "/var/folders/zz/someone/C/com.apple.dock.iconcache"};
@@ -91,11 +93,21 @@ protected:
         ASSERT_TRUE(std::getenv("QV_E2E_TESTS_IN_VIEW"));
         for (const char* tool : {"Xvfb", "xdotool", "import"})
             if (!haveCommand(tool)) GTEST_SKIP() << tool << " is not installed";
+        // A folder per test, so that one test's logs and pictures do not wipe another's.
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(test->test_suite_name()) + "." + test->name();
+        std::replace(name.begin(), name.end(), '/', '-');
+        artifacts_ = kArtifacts + "/" + name;
         std::error_code ignored;
-        fs::remove_all(kArtifacts, ignored);
-        fs::create_directories(kArtifacts);
-        x_ = std::make_unique<XSession>(kArtifacts + "/xvfb.log");
-        if (!x_->isRunning()) GTEST_SKIP() << "Xvfb could not start a display (see " << kArtifacts << "/xvfb.log)";
+        fs::remove_all(artifacts_, ignored);
+        fs::create_directories(artifacts_);
+        x_ = std::make_unique<XSession>(artifacts_ + "/xvfb.log", screen());
+        if (!x_->isRunning()) GTEST_SKIP() << "Xvfb could not start a display (see " << artifacts_ << "/xvfb.log)";
+        // The Dock's pictures as built and no backup, whatever an earlier test of this
+        // view left.
+        fs::remove_all(kBackup, ignored);
+        fs::remove_all(kDock, ignored);
+        fs::copy(QV_BINARY_DIR "/Dock.app/Contents/Resources", kDock, fs::copy_options::recursive);
         fs::create_directories(scratch_ / "runtime");
         fs::permissions(scratch_ / "runtime", fs::perms::owner_all);
         for (const std::string& cache : kOtherUsersCaches) {
@@ -107,19 +119,23 @@ protected:
     void TearDown() override
     {
         if (editor_.pid()) {
-            EXPECT_TRUE(editor_.isRunning()) << "the editor ended early:\n" << readText(kArtifacts + "/editor.log");
+            EXPECT_TRUE(editor_.isRunning()) << "the editor ended early:\n" << readText(artifacts_ + "/editor.log");
             editor_.stop();
         }
         for (pid_t dock : dockProcesses()) ::kill(dock, SIGTERM);
         eventually([] { return dockProcesses().empty(); }, 5s);
     }
 
-    // What the editor and the Docks run with; the Docks that the editor starts inherit it.
+    // The virtual screen, WIDTHxHEIGHTxDEPTH.
+    virtual std::string screen() const { return "1280x800x24"; }
+
+    // What the editor and the Docks run with; the Docks that the editor starts inherit
+    // it. The settings (the open dialog's last folder) are the test's own.
     std::vector<std::string> environment() const
     {
         return environmentWith({"DISPLAY=" + x_->display(), "QT_QPA_PLATFORM=xcb", "QV_DOCK_GRAB=" + grabPath(),
                                 "XDG_DATA_HOME=" + (scratch_ / "data"), "XDG_RUNTIME_DIR=" + (scratch_ / "runtime"),
-                                "QT_ACCESSIBILITY=0", "NO_AT_BRIDGE=1"});
+                                "XDG_CONFIG_HOME=" + (scratch_ / "config"), "QT_ACCESSIBILITY=0", "NO_AT_BRIDGE=1"});
     }
     std::string grabPath() const { return scratch_ / "grab.png"; }
 
@@ -145,13 +161,13 @@ protected:
     QImage grab(pid_t dock, const std::string& name) const
     {
         QImage drawn = grabDock(dock, grabPath());
-        drawn.save(QString::fromStdString(kArtifacts + "/dock-" + name + ".png"), "PNG");
+        drawn.save(QString::fromStdString(artifacts_ + "/dock-" + name + ".png"), "PNG");
         return drawn;
     }
 
     void photograph(const std::string& name) const
     {
-        EXPECT_TRUE(x_->photograph(kArtifacts + "/screen-" + name + ".png")) << name;
+        EXPECT_TRUE(x_->photograph(artifacts_ + "/screen-" + name + ".png")) << name;
     }
 
     // Alt+B, then `answer` typed into the question once it has the focus.
@@ -180,9 +196,11 @@ protected:
         ASSERT_FALSE(x_->waitForWindow("Dock").empty());
         originalShown_ = grab(dock_, "1-original");
 
-        editor_ = ChildProcess({kEditor}, environment(), kArtifacts + "/editor.log");
+        std::vector<std::string> editorEnvironment = environment();
+        editorEnvironment.insert(editorEnvironment.end(), editorOnly_.begin(), editorOnly_.end());
+        editor_ = ChildProcess({kEditor}, editorEnvironment, artifacts_ + "/editor.log");
         editor_window_ = x_->waitForWindow("Trash Editor");
-        ASSERT_FALSE(editor_window_.empty()) << readText(kArtifacts + "/editor.log");
+        ASSERT_FALSE(editor_window_.empty()) << readText(artifacts_ + "/editor.log");
         ASSERT_TRUE(x_->waitForFocus(editor_window_))
             << "the editor did not take the focus; it is on " << x_->focusedWindow();
         ASSERT_TRUE(eventually([] { return namesIn(kBackup) == kEightNames; }, 10s)) << "the first launch's backup";
@@ -260,6 +278,8 @@ protected:
     }
 
     TemporaryFolder scratch_;
+    std::string artifacts_;  // this test's logs and pictures
+    std::vector<std::string> editorOnly_;  // added to the editor's environment alone
     std::unique_ptr<XSession> x_;
     ChildProcess editor_;
     std::string editor_window_;
@@ -277,5 +297,70 @@ TEST_F(EditorEndToEndTest, DefaultPicturesSetRestoreAndBackupFromTheKeyboard)
     ASSERT_NO_FATAL_FAILURE(restoreTheBackup());
     ASSERT_NO_FATAL_FAILURE(confirmABackup());
 }
+
+// An opaque 256 × 256 picture, so that its pixels come through the Dock's PNG files
+// exactly; `seed` tells two of them apart.
+std::string writeOpaquePicture(const std::string& path, int seed)
+{
+    QImage picture(256, 256, QImage::Format_RGB32);
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x) picture.setPixel(x, y, qRgb((x * seed) % 256, (y + 40 * seed) % 256, (x ^ y) % 256));
+    EXPECT_TRUE(picture.save(QString::fromStdString(path), "PNG")) << path;
+    return path;
+}
+
+// Both pictures loaded through the open dialog and set, with nothing but keys, at the
+// scale factor of the parameter; a picture of the window is kept for each.
+class KeyboardOpenTest : public EditorEndToEndTest, public ::testing::WithParamInterface<int> {
+protected:
+    std::string screen() const override { return GetParam() == 1 ? "1280x800x24" : "2560x1600x24"; }
+
+    // Keys that open a dialog titled `title`; then the path typed and Return.
+    void openThroughTheDialog(const std::vector<std::string>& keys, const std::string& title, const std::string& path)
+    {
+        ASSERT_TRUE(x_->pressKeys(keys));
+        const std::string dialog = x_->waitForWindow(title);
+        ASSERT_FALSE(dialog.empty()) << "no dialog \"" << title << "\"; focus is on " << x_->focusedWindow();
+        ASSERT_TRUE(x_->waitForFocus(dialog)) << "focus is on " << x_->focusedWindow();
+        ASSERT_TRUE(x_->typeText(path));
+        ASSERT_TRUE(x_->pressKeys({"Return"}));
+        ASSERT_TRUE(x_->waitUntilGone(title)) << "the dialog stayed open";
+        ASSERT_TRUE(x_->waitForFocus(editor_window_)) << "the editor did not take the focus back";
+    }
+
+    void photographEditor(const std::string& step) const
+    {
+        fs::create_directories(kScreenshots);
+        const std::string name = "e2e-scale-" + std::to_string(GetParam()) + "-" + step + ".png";
+        EXPECT_TRUE(x_->photographWindow(editor_window_, kScreenshots + "/" + name)) << name;
+    }
+};
+
+TEST_P(KeyboardOpenTest, LoadsBothPicturesThroughTheDialogAndSetsThem)
+{
+    editorOnly_ = {"QT_SCALE_FACTOR=" + std::to_string(GetParam())};
+    fs::create_directories(scratch_ / "pictures");
+    const std::string full = writeOpaquePicture(scratch_ / "pictures/full.png", 3);
+    const std::string empty = writeOpaquePicture(scratch_ / "pictures/empty.png", 5);
+    ASSERT_NO_FATAL_FAILURE(launchTheDockAndTheEditor());
+    photographEditor("1-launched");
+
+    // The focus starts on the full Trash well, where Return asks for its picture; the
+    // empty one comes through the File menu.
+    ASSERT_NO_FATAL_FAILURE(openThroughTheDialog({"Return"}, "Open Full Trash", full));
+    ASSERT_NO_FATAL_FAILURE(openThroughTheDialog({"alt+f", "e"}, "Open Empty Trash", empty));
+    photographEditor("2-both-opened");
+
+    ASSERT_TRUE(x_->pressKeys({"alt+s"}));
+    ASSERT_NO_FATAL_FAILURE(expectRestartedDock());
+    ASSERT_TRUE(eventually([] { return namesIn(kDock) == kFourNames; }, 10s));
+    const FolderPixels dock = pixelsIn(kDock);
+    EXPECT_EQ(dock.at("trashfull@2x.png"), pixelsOf(NSImage::initWithContentsOfFile(full).get()));
+    EXPECT_EQ(dock.at("trashempty@2x.png"), pixelsOf(NSImage::initWithContentsOfFile(empty).get()));
+    EXPECT_NE(dock.at("trashfull@2x.png"), dock.at("trashempty@2x.png"));
+    photographEditor("3-set");
+}
+INSTANTIATE_TEST_SUITE_P(ScaleFactors, KeyboardOpenTest, ::testing::Values(1, 2),
+                         [](const auto& info) { return "Scale" + std::to_string(info.param); });
 
 }  // namespace

@@ -25,12 +25,12 @@ std::string firstLine(const std::string& text)
 
 }  // namespace
 
-XSession::XSession(const std::string& logPath)
+XSession::XSession(const std::string& logPath, const std::string& screen)
 {
     // The server writes its display number into the pipe once it accepts clients.
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0) return;
-    server_ = ChildProcess({"Xvfb", "-displayfd", "3", "-screen", "0", "1280x800x24", "-nolisten", "tcp"},
+    server_ = ChildProcess({"Xvfb", "-displayfd", "3", "-screen", "0", screen, "-nolisten", "tcp"},
                            environmentWith({}), logPath, ends[1]);
     ::close(ends[1]);
     std::string number;
@@ -95,6 +95,16 @@ bool XSession::pressKeys(const std::vector<std::string>& keys) const
     std::vector<std::string> arguments = {"key", "--delay", "50"};
     arguments.insert(arguments.end(), keys.begin(), keys.end());
     return xdotool(arguments).status == 0;
+}
+
+bool XSession::typeText(const std::string& text) const
+{
+    return xdotool({"type", "--delay", "40", text}, 60s).status == 0;
+}
+
+bool XSession::photographWindow(const std::string& window, const std::string& path) const
+{
+    return runCommand({"import", "-window", window, path}, environmentWith({"DISPLAY=" + display_}), 15s).status == 0;
 }
 
 bool XSession::photograph(const std::string& path) const

@@ -8,8 +8,9 @@
 
 class XSession {
 public:
-    // Starts the server on a free display; its output goes to `logPath`.
-    explicit XSession(const std::string& logPath);
+    // Starts the server on a free display with one screen of `screen` (xvfb's
+    // WIDTHxHEIGHTxDEPTH); its output goes to `logPath`.
+    explicit XSession(const std::string& logPath, const std::string& screen = "1280x800x24");
 
     bool isRunning() const { return !display_.empty(); }
     const std::string& display() const { return display_; }
@@ -25,8 +26,12 @@ public:
     bool giveFocus(const std::string& window) const;
     // Types keys (xdotool names, e.g. "alt+d") into whichever window has the focus.
     bool pressKeys(const std::vector<std::string>& keys) const;
+    // Types text into whichever window has the focus, at a typing pace.
+    bool typeText(const std::string& text) const;
     // Saves a picture of the whole screen.
     bool photograph(const std::string& path) const;
+    // Saves a picture of one window.
+    bool photographWindow(const std::string& window, const std::string& path) const;
 
 private:
     CommandResult xdotool(std::vector<std::string> arguments, std::chrono::milliseconds limit = 10s) const;

@@ -2,7 +2,9 @@
 
 #include "platform/foundation/TemporaryFolder.h"
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -111,6 +113,43 @@ TEST_P(NSAtomicWriteTest, TargetThatIsAFolderStaysAndNoTemporaryFileRemains)
     EXPECT_FALSE(write(folder / "target.png", bytesOf("new")));
     EXPECT_EQ(namesIn(folder.path()), onlyTarget);
     EXPECT_EQ(readText(folder / "target.png/inside"), "kept");
+}
+
+// A caller far above the write names the file and the reason in what it tells the
+// user; a later success does not erase the record, only a clear does.
+TEST_P(NSAtomicWriteTest, AFailureRecordsThePathAndTheReason)
+{
+    writeText(folder / "file", "a file where a folder should be");
+    ::mkdir((folder / "target.png").c_str(), 0755);
+    writeText(folder / "target.png/inside", "kept");
+    const std::vector<std::uint8_t> big(256 * 1024, 0x5a);
+    struct Case {
+        std::string path;
+        int error;
+        std::vector<std::uint8_t> bytes;
+    };
+    const Case cases[] = {
+        {folder / "missing/new.png", ENOENT, bytesOf("new")},
+        {folder / "file/new.png", ENOTDIR, bytesOf("new")},
+        {folder / "target.png", EISDIR, bytesOf("new")},
+        {folder / "big.png", EFBIG, big},
+    };
+    for (const Case& c : cases) {
+        NSClearLastWriteFailure();
+        bool written = true;
+        {
+            FileSizeLimit limit(4096);
+            written = write(c.path, c.bytes);
+        }
+        EXPECT_FALSE(written) << c.path;
+        EXPECT_EQ(NSLastWriteFailure().path, c.path);
+        EXPECT_EQ(NSLastWriteFailure().error, c.error) << c.path << ": " << std::strerror(NSLastWriteFailure().error);
+    }
+    ASSERT_TRUE(write(folder / "fine.png", bytesOf("new")));
+    EXPECT_EQ(NSLastWriteFailure().path, folder / "big.png");
+    NSClearLastWriteFailure();
+    EXPECT_EQ(NSLastWriteFailure().path, "");
+    EXPECT_EQ(NSLastWriteFailure().error, 0);
 }
 
 TEST_P(NSAtomicWriteTest, TemporaryNamesStayWithinTheNameLimit)

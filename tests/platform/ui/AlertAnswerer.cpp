@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
@@ -20,7 +21,8 @@ void AlertAnswerer::poll()
     if (!box || box->property("qvAnswered").toBool() || !box->isVisible()) return;
     box->setProperty("qvAnswered", true);
 
-    SeenAlert alert{box->windowTitle(), box->text(), box->informativeText(), {}, {}};
+    SeenAlert alert{box->windowTitle(), box->text(), box->informativeText(), {}, {}, {}};
+    if (auto* detail = box->findChild<QLabel*>(QStringLiteral("qv_alert_detail"))) alert.detailText = detail->text();
     auto* buttonBox = box->findChild<QDialogButtonBox*>();
     QList<QAbstractButton*> buttons = buttonBox ? buttonBox->buttons() : box->buttons();
     std::sort(buttons.begin(), buttons.end(), [](QAbstractButton* a, QAbstractButton* b) { return a->x() < b->x(); });

@@ -15,6 +15,7 @@ struct SeenAlert {
     QString title;
     QString text;
     QString informativeText;
+    QString detailText;   // the line naming the cause, when the alert has one
     QStringList buttons;  // in the order they are shown
     QString defaultButton;
 };

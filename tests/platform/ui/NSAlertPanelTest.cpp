@@ -2,6 +2,13 @@
 
 #include "platform/ui/AlertAnswerer.h"
 
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -49,6 +56,41 @@ TEST(NSAlertPanelTextTest, ShowsTitleMessageAndButtonsAsPlainText)
     EXPECT_EQ(alert.informativeText, "100% %@ <i>text</i>");
     EXPECT_EQ(alert.defaultButton, "Go && see");
     EXPECT_EQ(alert.buttons.size(), 2);
+}
+
+// The detail adds a line under the message and nothing else: the same title, message,
+// buttons and default button as without it, and no button to show it.
+TEST(NSAlertPanelTextTest, ADetailIsALineOfPlainTextBetweenTheMessageAndTheButtons)
+{
+    bool checked = false;
+    QTimer::singleShot(0, [&checked] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(box);
+        auto* message = box->findChild<QLabel*>("qt_msgbox_informativelabel");
+        auto* detail = box->findChild<QLabel*>("qv_alert_detail");
+        auto* buttons = box->findChild<QDialogButtonBox*>();
+        ASSERT_TRUE(message && detail && buttons);
+        EXPECT_TRUE(detail->isVisible());
+        EXPECT_EQ(detail->textFormat(), Qt::PlainText);
+        EXPECT_GT(detail->y(), message->y());
+        EXPECT_LT(detail->y() + detail->height(), buttons->y() + 1);
+        checked = true;
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    EXPECT_EQ(NSRunAlertPanelWithDetail("Error", "Failed.", "Could not write <b>x</b>: 100%", "OK", "Cancel"), 1);
+    EXPECT_TRUE(checked);
+
+    for (const std::string detail : {"the cause", ""}) {
+        AlertAnswerer answerer({"<Return>"});
+        EXPECT_EQ(NSRunAlertPanelWithDetail("Error", "Failed.", detail, "OK", "Cancel"), 1);
+        ASSERT_EQ(answerer.seen().size(), 1u);
+        const SeenAlert& alert = answerer.seen()[0];
+        EXPECT_EQ(alert.detailText.toStdString(), detail);
+        EXPECT_EQ(alert.title, "Error");
+        EXPECT_EQ(alert.informativeText, "Failed.");
+        EXPECT_EQ(alert.buttons, QStringList({"Cancel", "OK"}));
+        EXPECT_EQ(alert.defaultButton, "OK");
+    }
 }
 
 }  // namespace

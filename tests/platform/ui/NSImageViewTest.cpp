@@ -116,4 +116,65 @@ TEST_F(NSImageViewTest, PastingNoPictureLeavesTheWellAsItWas)
     EXPECT_EQ(well.image(), before);
 }
 
+// Double-click, Return, Enter and Space ask an editable well for a file; a display
+// well answers none of them.
+TEST_F(NSImageViewTest, OnlyAnEditableWellAsksForAFileToOpen)
+{
+    for (bool editable : {true, false}) {
+        well.setEditable(editable);
+        int asked = 0;
+        auto connection = QObject::connect(&well, &NSImageView::openRequested, [&asked] { ++asked; });
+        QTest::mouseDClick(&well, Qt::LeftButton);
+        QTest::keyClick(&well, Qt::Key_Return);
+        QTest::keyClick(&well, Qt::Key_Enter, Qt::KeypadModifier);
+        QTest::keyClick(&well, Qt::Key_Space);
+        QTest::keyClick(&well, Qt::Key_Return, Qt::ControlModifier);
+        QObject::disconnect(connection);
+        EXPECT_EQ(asked, editable ? 4 : 0) << editable;
+    }
+}
+
+TEST_F(NSImageViewTest, ADragOrPasteOfNoPictureIsRefusedAndReported)
+{
+    auto before = patternImage(8, 8, 8);
+    well.setImage(before);
+    std::vector<NSImageView::Offer> refused;
+    QObject::connect(&well, &NSImageView::inputRefused, [&refused](NSImageView::Offer offer) { refused.push_back(offer); });
+
+    QMimeData words;
+    words.setText("just words");
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &words, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&well, &enter);
+    EXPECT_FALSE(enter.isAccepted());
+    QApplication::clipboard()->setText("just words");
+    QTest::keyClick(&well, Qt::Key_V, Qt::ControlModifier);
+
+    EXPECT_EQ(refused, (std::vector<NSImageView::Offer>{NSImageView::Offer::drag, NSImageView::Offer::paste}));
+    EXPECT_EQ(well.image(), before);
+}
+
+TEST_F(NSImageViewTest, EveryChangeOfThePictureIsAnnouncedAndOnlyTheUsersAsTheUsers)
+{
+    int changed = 0, byUser = 0;
+    QObject::connect(&well, &NSImageView::imageChanged, [&changed] { ++changed; });
+    QObject::connect(&well, &NSImageView::imageChangedByUser, [&byUser] { ++byUser; });
+    well.setImage(patternImage(8, 8, 9));
+    QTest::keyClick(&well, Qt::Key_Delete);
+    well.setImageByUser(patternImage(8, 8, 10));
+    EXPECT_EQ(changed, 3);
+    EXPECT_EQ(byUser, 2);
+}
+
+// The picture area a caller asks for is the one the picture is fitted into.
+TEST_F(NSImageViewTest, AWellSizedForAnAreaDrawsItsPictureThere)
+{
+    well.resize(well.sizeForPictureArea(QSize(100, 60)));
+    well.setImage(patternImage(300, 300, 11));
+    EXPECT_EQ(well.pictureRect().size(), QSizeF(60, 60));
+    well.setImage(patternImage(40, 20, 12));
+    EXPECT_EQ(well.pictureRect().size(), QSizeF(40, 20)) << "never scaled up";
+    well.setImage(nullptr);
+    EXPECT_TRUE(well.pictureRect().isEmpty());
+}
+
 }  // namespace
