@@ -15,7 +15,8 @@ struct TransformDeleter {
 };
 
 struct ColourConversion::Parts {
-    std::unique_ptr<void, TransformDeleter> transform;
+    std::unique_ptr<void, TransformDeleter> transform;  // null for grey
+    std::array<std::array<std::uint8_t, 3>, 256> greyTable{};
     ColourModel model;
     PixelOrder order;
 };
@@ -26,6 +27,15 @@ ColourConversion::~ColourConversion() = default;
 void ColourConversion::convert(const std::uint8_t* in, std::uint8_t* out, std::size_t count) const
 {
     const std::size_t alpha = parts_->order == PixelOrder::RGBA ? 3 : 0;
+    if (parts_->model == ColourModel::Grey) {
+        const std::size_t first = parts_->order == PixelOrder::RGBA ? 0 : 1;
+        for (std::size_t i = 0; i < count; ++i) {
+            const auto& rgb = parts_->greyTable[in[i * 4 + first]];
+            out[i * 4 + alpha] = in[i * 4 + alpha];
+            std::copy(rgb.begin(), rgb.end(), out + i * 4 + first);
+        }
+        return;
+    }
     const bool cmyk = parts_->model == ColourModel::CMYK || parts_->model == ColourModel::InvertedCMYK;
     // lcms2 skips the output's alpha byte; a conversion in place therefore keeps it.
     if (!cmyk && in != out)
@@ -42,9 +52,7 @@ cmsUInt32Number inputFormat(ColourModel model, PixelOrder order)
     const cmsUInt32Number swapFirst = order == PixelOrder::ARGB ? SWAPFIRST_SH(1) : 0;
     switch (model) {
     case ColourModel::RGB: return order == PixelOrder::ARGB ? TYPE_ARGB_8 : TYPE_RGBA_8;
-    // The grey is read from one of the three bytes that repeat it; the rest count as
-    // extra samples, which lcms2 leaves alone.
-    case ColourModel::Grey: return COLORSPACE_SH(PT_GRAY) | CHANNELS_SH(1) | BYTES_SH(1) | EXTRA_SH(3) | swapFirst;
+    case ColourModel::Grey: return TYPE_GRAY_8;  // through a table of its own
     case ColourModel::CMYK: return TYPE_CMYK_8;
     case ColourModel::InvertedCMYK: return TYPE_CMYK_8_REV;
     case ColourModel::Lab: return TYPE_Lab_8 | EXTRA_SH(1) | swapFirst;
@@ -78,13 +86,35 @@ bool describesPictures(cmsHPROFILE profile)
     }
 }
 
+// Grey has 256 values: each is computed exactly once, by lcms2's unoptimised
+// pipeline (its 8-bit grey tables are steps too coarse in the shadows).
+ColourConversionRef newGreyConversion(cmsHPROFILE source, cmsHPROFILE sRGB, PixelOrder order)
+{
+    const std::unique_ptr<void, TransformDeleter> transform(
+        cmsCreateTransformTHR(colourContext(), source, TYPE_GRAY_8, sRGB, TYPE_RGB_8, INTENT_PERCEPTUAL,
+                              cmsFLAGS_BLACKPOINTCOMPENSATION | cmsFLAGS_NOOPTIMIZE | cmsFLAGS_NOCACHE));
+    if (!transform) return nullptr;
+    auto parts = std::make_unique<ColourConversion::Parts>();
+    static_assert(sizeof parts->greyTable == 256 * 3, "lcms2 writes the table as packed R, G, B");
+    std::uint8_t greys[256];
+    for (int g = 0; g < 256; ++g) greys[g] = static_cast<std::uint8_t>(g);
+    cmsDoTransform(transform.get(), greys, parts->greyTable.data(), 256);
+    parts->model = ColourModel::Grey;
+    parts->order = order;
+    return std::make_shared<const ColourConversion>(std::move(parts));
+}
+
 ColourConversionRef newConversion(cmsHPROFILE source, ColourModel model, PixelOrder order,
                                   cmsUInt32Number extraFlags = 0)
 {
     if (!source || cmsGetColorSpace(source) != colourSpaceOf(model) || !describesPictures(source)) return nullptr;
     const ProfileHandle sRGB = newSRGBProfile();
     if (!sRGB) return nullptr;
+    if (model == ColourModel::Grey) return newGreyConversion(source, sRGB.get(), order);
     const cmsUInt32Number output = order == PixelOrder::ARGB ? TYPE_ARGB_8 : TYPE_RGBA_8;
+    // Four inks leave lcms2's usual table at 17 points a side, too coarse to stay within
+    // a just-noticeable difference of the profile; 23 points cost 1.7 MB once.
+    if (model == ColourModel::CMYK || model == ColourModel::InvertedCMYK) extraFlags |= cmsFLAGS_HIGHRESPRECALC;
     cmsHTRANSFORM transform = cmsCreateTransformTHR(colourContext(), source, inputFormat(model, order), sRGB.get(),
                                                     output, INTENT_PERCEPTUAL,
                                                     cmsFLAGS_BLACKPOINTCOMPENSATION | extraFlags);
