@@ -1,6 +1,7 @@
 #include "platform/imageio/ColourConversion_p.h"
 
 #include "platform/imageio/ColourProfile_p.h"
+#include "platform/imageio/MatrixShaperKernel_p.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,7 +16,8 @@ struct TransformDeleter {
 };
 
 struct ColourConversion::Parts {
-    std::unique_ptr<void, TransformDeleter> transform;  // null for grey
+    std::unique_ptr<void, TransformDeleter> transform;  // null for grey and matrix/shaper RGB
+    std::unique_ptr<MatrixShaperTables> matrixShaper;
     std::array<std::array<std::uint8_t, 3>, 256> greyTable{};
     ColourModel model;
     PixelOrder order;
@@ -34,6 +36,10 @@ void ColourConversion::convert(const std::uint8_t* in, std::uint8_t* out, std::s
             out[i * 4 + alpha] = in[i * 4 + alpha];
             std::copy(rgb.begin(), rgb.end(), out + i * 4 + first);
         }
+        return;
+    }
+    if (parts_->matrixShaper) {
+        applyMatrixShaper(*parts_->matrixShaper, parts_->order == PixelOrder::ARGB, in, out, count);
         return;
     }
     const bool cmyk = parts_->model == ColourModel::CMYK || parts_->model == ColourModel::InvertedCMYK;
@@ -104,6 +110,77 @@ ColourConversionRef newGreyConversion(cmsHPROFILE source, cmsHPROFILE sRGB, Pixe
     return std::make_shared<const ColourConversion>(std::move(parts));
 }
 
+using Matrix3 = std::array<double, 9>;
+
+// The matrix whose columns are the profile's colorants (linear RGB -> PCS XYZ).
+bool colorantMatrix(cmsHPROFILE profile, Matrix3* m)
+{
+    const cmsTagSignature tags[] = {cmsSigRedColorantTag, cmsSigGreenColorantTag, cmsSigBlueColorantTag};
+    for (int c = 0; c < 3; ++c) {
+        const auto* xyz = static_cast<const cmsCIEXYZ*>(cmsReadTag(profile, tags[c]));
+        if (!xyz) return false;
+        (*m)[c] = xyz->X;
+        (*m)[3 + c] = xyz->Y;
+        (*m)[6 + c] = xyz->Z;
+    }
+    return true;
+}
+
+bool inverted(const Matrix3& m, Matrix3* inverse)
+{
+    const double a = m[0], b = m[1], c = m[2], d = m[3], e = m[4], f = m[5], g = m[6], h = m[7], i = m[8];
+    const double det = a * (e * i - f * h) - b * (d * i - f * g) + c * (d * h - e * g);
+    if (!std::isfinite(det) || std::abs(det) < 1e-9) return false;
+    *inverse = {(e * i - f * h) / det, (c * h - b * i) / det, (b * f - c * e) / det,
+                (f * g - d * i) / det, (a * i - c * g) / det, (c * d - a * f) / det,
+                (d * h - e * g) / det, (b * g - a * h) / det, (a * e - b * d) / det};
+    return true;
+}
+
+// lcms2's own decomposition of a matrix/shaper to matrix/shaper conversion (which is
+// what it does at perceptual intent when the profile has no LUTs, and black-point
+// compensation changes nothing when the source's black is zero), as tables for the
+// vector loop: lcms2's optimised 8-bit path does the same arithmetic a pixel at a time.
+std::unique_ptr<MatrixShaperTables> newMatrixShaperTables(cmsHPROFILE source, cmsHPROFILE sRGB)
+{
+    if (!cmsIsMatrixShaper(source) || hasColourLUTs(source)) return nullptr;
+    cmsCIEXYZ black;
+    if (!cmsDetectBlackPoint(&black, source, INTENT_PERCEPTUAL, 0) || black.Y > 1e-4) return nullptr;
+    Matrix3 toXYZ, sRGBToXYZ, fromXYZ;
+    if (!colorantMatrix(source, &toXYZ) || !colorantMatrix(sRGB, &sRGBToXYZ) || !inverted(sRGBToXYZ, &fromXYZ))
+        return nullptr;
+    auto tables = std::make_unique<MatrixShaperTables>();
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column) {
+            double sum = 0;
+            for (int k = 0; k < 3; ++k) sum += fromXYZ[row * 3 + k] * toXYZ[k * 3 + column];
+            if (!std::isfinite(sum)) return nullptr;
+            tables->matrix[row * 3 + column] = static_cast<float>(sum);
+        }
+    const cmsTagSignature curves[] = {cmsSigRedTRCTag, cmsSigGreenTRCTag, cmsSigBlueTRCTag};
+    for (int c = 0; c < 3; ++c) {
+        const auto* curve = static_cast<const cmsToneCurve*>(cmsReadTag(source, curves[c]));
+        if (!curve) return nullptr;
+        for (int v = 0; v < 256; ++v) {
+            const float linear = cmsEvalToneCurveFloat(curve, static_cast<cmsFloat32Number>(v / 255.0));
+            if (!std::isfinite(linear)) return nullptr;
+            tables->linear[c][v] = std::clamp(linear, 0.0f, 1.0f);
+        }
+    }
+    const auto* sRGBCurve = static_cast<const cmsToneCurve*>(cmsReadTag(sRGB, cmsSigRedTRCTag));
+    struct CurveFree {
+        void operator()(cmsToneCurve* curve) const { cmsFreeToneCurve(curve); }
+    };
+    const std::unique_ptr<cmsToneCurve, CurveFree> encode(sRGBCurve ? cmsReverseToneCurve(sRGBCurve) : nullptr);
+    if (!encode) return nullptr;
+    for (int i = 0; i <= MatrixShaperTables::kEncodedSteps; ++i) {
+        const double e = cmsEvalToneCurveFloat(encode.get(), static_cast<cmsFloat32Number>(
+                                                                 static_cast<double>(i) / MatrixShaperTables::kEncodedSteps));
+        tables->encoded[i] = static_cast<std::uint8_t>(std::lround(std::clamp(e, 0.0, 1.0) * 255));
+    }
+    return tables;
+}
+
 ColourConversionRef newConversion(cmsHPROFILE source, ColourModel model, PixelOrder order,
                                   cmsUInt32Number extraFlags = 0)
 {
@@ -111,6 +188,14 @@ ColourConversionRef newConversion(cmsHPROFILE source, ColourModel model, PixelOr
     const ProfileHandle sRGB = newSRGBProfile();
     if (!sRGB) return nullptr;
     if (model == ColourModel::Grey) return newGreyConversion(source, sRGB.get(), order);
+    if (model == ColourModel::RGB)
+        if (auto tables = newMatrixShaperTables(source, sRGB.get())) {
+            auto parts = std::make_unique<ColourConversion::Parts>();
+            parts->matrixShaper = std::move(tables);
+            parts->model = model;
+            parts->order = order;
+            return std::make_shared<const ColourConversion>(std::move(parts));
+        }
     const cmsUInt32Number output = order == PixelOrder::ARGB ? TYPE_ARGB_8 : TYPE_RGBA_8;
     // Four inks leave lcms2's usual table at 17 points a side, too coarse to stay within
     // a just-noticeable difference of the profile; 23 points cost 1.7 MB once.

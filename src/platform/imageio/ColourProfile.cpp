@@ -43,15 +43,6 @@ bool colorantIsSRGB(cmsHPROFILE profile, cmsHPROFILE reference, cmsTagSignature 
            std::abs(xyz->Y - expected->Y) <= kColorantTolerance && std::abs(xyz->Z - expected->Z) <= kColorantTolerance;
 }
 
-// A profile whose LUTs exist is converted through them, whatever its matrix says.
-bool hasLUTs(cmsHPROFILE profile)
-{
-    for (cmsTagSignature tag : {cmsSigAToB0Tag, cmsSigAToB1Tag, cmsSigAToB2Tag, cmsSigDToB0Tag, cmsSigDToB1Tag,
-                                cmsSigDToB2Tag})
-        if (cmsIsTag(profile, tag)) return true;
-    return false;
-}
-
 std::vector<std::uint8_t> savedProfile(cmsHPROFILE profile)
 {
     std::vector<std::uint8_t> saved;
@@ -67,6 +58,14 @@ constexpr std::size_t kHeaderDateOffset = 24;
 constexpr std::uint8_t kFixedDate[12] = {0x07, 0xD0, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0};
 
 }  // namespace
+
+bool hasColourLUTs(cmsHPROFILE profile)
+{
+    for (cmsTagSignature tag : {cmsSigAToB0Tag, cmsSigAToB1Tag, cmsSigAToB2Tag, cmsSigDToB0Tag, cmsSigDToB1Tag,
+                                cmsSigDToB2Tag})
+        if (cmsIsTag(profile, tag)) return true;
+    return false;
+}
 
 cmsContext colourContext()
 {
@@ -93,7 +92,7 @@ ProfileHandle newSRGBProfile()
 
 bool isSRGBEquivalent(cmsHPROFILE profile)
 {
-    if (hasLUTs(profile)) return false;
+    if (hasColourLUTs(profile)) return false;
     const cmsColorSpaceSignature space = cmsGetColorSpace(profile);
     if (space == cmsSigGrayData) return curveIsSRGB(profile, cmsSigGrayTRCTag);
     if (space != cmsSigRgbData || !cmsIsMatrixShaper(profile)) return false;

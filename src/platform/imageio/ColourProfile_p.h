@@ -36,6 +36,10 @@ ProfileHandle newSRGBProfile();
 // profile whose curve is sRGB's (whoever wrote it, whatever its version or name).
 bool isSRGBEquivalent(cmsHPROFILE profile);
 
+// True when the profile holds LUTs (AToB or DToB tags), which lcms2 then converts
+// through, whatever its matrix says.
+bool hasColourLUTs(cmsHPROFILE profile);
+
 // The bytes of the sRGB profile that our TIFF files embed, made once.
 std::span<const std::uint8_t> sRGBProfileBytes();
 

@@ -193,6 +193,8 @@ const ColourCase kColourCases[] = {
     {"PNGDisplayP3OverGamma", displayP3Profile, [](const Bytes& p) { return pngOf(PNG_COLOR_TYPE_RGB, p, p.empty() ? 0 : 1.0); },
      TYPE_RGB_DBL, rgbFromTwin},
     {"PNGGreyProfile", grey, [](const Bytes& p) { return pngOf(PNG_COLOR_TYPE_GRAY, p); }, TYPE_GRAY_DBL, greyFromTwin},
+    {"PNGLStarCurves", [] { return systemProfile("LStar-RGB.icc"); }, [](const Bytes& p) { return pngOf(PNG_COLOR_TYPE_RGB, p); },
+     TYPE_RGB_DBL, rgbFromTwin},
     {"PNGLUTProfile", [] { return rgbLUTProfile(17); }, [](const Bytes& p) { return pngOf(PNG_COLOR_TYPE_RGB, p); },
      TYPE_RGB_DBL, rgbFromTwin},
     {"JPEGAdobeRGB", adobeRGB, [](const Bytes& p) { return jpegOf(JCS_RGB, p); }, TYPE_RGB_DBL, rgbFromTwin},
@@ -402,6 +404,26 @@ TEST(ColourConversionTest, SRGBProfilesNeedNoConversionAndOthersAreBuiltOnce)
     EXPECT_NE(imageio::colourConversionForICC(p3, ColourModel::RGB, PixelOrder::ARGB), first);
     // A profile of the wrong model is no conversion.
     EXPECT_EQ(imageio::colourConversionForICC(p3, ColourModel::CMYK, PixelOrder::RGBA), nullptr);
+}
+
+// Rows of any length: the pixels that fill no whole vector are converted alike.
+TEST(ColourConversionTest, EveryPixelOfARowConvertsAsItWouldAlone)
+{
+    for (const auto order : {imageio::PixelOrder::RGBA, imageio::PixelOrder::ARGB}) {
+        const auto conversion = imageio::colourConversionForICC(adobeRGB(), imageio::ColourModel::RGB, order);
+        ASSERT_NE(conversion, nullptr);
+        std::vector<std::uint8_t> row;
+        for (std::size_t i = 0; i < 37; ++i) {
+            const auto c = colourAt(i);
+            row.insert(row.end(), {c[0], c[1], c[2], static_cast<std::uint8_t>(i * 7)});
+        }
+        std::vector<std::uint8_t> whole(row.size()), alone = row;
+        conversion->convert(row.data(), whole.data(), 37);
+        for (std::size_t i = 0; i < 37; ++i) conversion->convert(alone.data() + i * 4, alone.data() + i * 4, 1);
+        for (std::size_t i = 0; i < row.size(); ++i) EXPECT_NEAR(whole[i], alone[i], 1) << "byte " << i;
+        const std::size_t alpha = order == imageio::PixelOrder::RGBA ? 3 : 0;
+        for (std::size_t i = 0; i < 37; ++i) EXPECT_EQ(whole[i * 4 + alpha], row[i * 4 + alpha]) << "pixel " << i;
+    }
 }
 
 TEST(ColourDecodeTest, ConcurrentDecodesShareOneConversionAndAgree)
