@@ -165,6 +165,9 @@ std::unique_ptr<MatrixShaperTables> newMatrixShaperTables(cmsHPROFILE source, cm
             const float linear = cmsEvalToneCurveFloat(curve, static_cast<cmsFloat32Number>(v / 255.0));
             if (!std::isfinite(linear)) return nullptr;
             tables->linear[c][v] = std::clamp(linear, 0.0f, 1.0f);
+            const auto fixed = static_cast<std::uint16_t>(std::lround(tables->linear[c][v] * 65535.0));
+            tables->linearLow[c][v] = static_cast<std::uint8_t>(fixed & 0xFF);
+            tables->linearHigh[c][v] = static_cast<std::uint8_t>(fixed >> 8);
         }
     }
     const auto* sRGBCurve = static_cast<const cmsToneCurve*>(cmsReadTag(sRGB, cmsSigRedTRCTag));

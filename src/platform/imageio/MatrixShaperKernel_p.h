@@ -12,6 +12,8 @@ namespace imageio {
 struct MatrixShaperTables {
     static constexpr int kEncodedSteps = 4096;  // linear light [0, 1] in this many steps
     float linear[3][256];                        // per input channel
+    std::uint8_t linearLow[3][256];              // the same × 65535, low and high bytes (byte-permute
+    std::uint8_t linearHigh[3][256];             // look-ups where the CPU has them)
     float matrix[9];                             // row-major, linear source -> linear sRGB
     std::uint8_t encoded[kEncodedSteps + 4];     // step -> 8-bit sRGB; 3 bytes of slack for 32-bit reads
 };

@@ -406,23 +406,25 @@ TEST(ColourConversionTest, SRGBProfilesNeedNoConversionAndOthersAreBuiltOnce)
     EXPECT_EQ(imageio::colourConversionForICC(p3, ColourModel::CMYK, PixelOrder::RGBA), nullptr);
 }
 
-// Rows of any length: the pixels that fill no whole vector are converted alike.
+// Rows of any length: blocks of vectors, single vectors and the pixels that fill no
+// whole vector are converted alike.
 TEST(ColourConversionTest, EveryPixelOfARowConvertsAsItWouldAlone)
 {
     for (const auto order : {imageio::PixelOrder::RGBA, imageio::PixelOrder::ARGB}) {
         const auto conversion = imageio::colourConversionForICC(adobeRGB(), imageio::ColourModel::RGB, order);
         ASSERT_NE(conversion, nullptr);
+        constexpr std::size_t kRow = 203;
         std::vector<std::uint8_t> row;
-        for (std::size_t i = 0; i < 37; ++i) {
+        for (std::size_t i = 0; i < kRow; ++i) {
             const auto c = colourAt(i);
             row.insert(row.end(), {c[0], c[1], c[2], static_cast<std::uint8_t>(i * 7)});
         }
         std::vector<std::uint8_t> whole(row.size()), alone = row;
-        conversion->convert(row.data(), whole.data(), 37);
-        for (std::size_t i = 0; i < 37; ++i) conversion->convert(alone.data() + i * 4, alone.data() + i * 4, 1);
+        conversion->convert(row.data(), whole.data(), kRow);
+        for (std::size_t i = 0; i < kRow; ++i) conversion->convert(alone.data() + i * 4, alone.data() + i * 4, 1);
         for (std::size_t i = 0; i < row.size(); ++i) EXPECT_NEAR(whole[i], alone[i], 1) << "byte " << i;
         const std::size_t alpha = order == imageio::PixelOrder::RGBA ? 3 : 0;
-        for (std::size_t i = 0; i < 37; ++i) EXPECT_EQ(whole[i * 4 + alpha], row[i * 4 + alpha]) << "pixel " << i;
+        for (std::size_t i = 0; i < kRow; ++i) EXPECT_EQ(whole[i * 4 + alpha], row[i * 4 + alpha]) << "pixel " << i;
     }
 }
 
