@@ -4,6 +4,7 @@
 
 #include "PeerInputs.h"
 #include "PeerRun.h"
+#include "TaggedPhoto.h"
 
 #include "QVImageBitmapRep/QVImageBitmapRep.h"
 #include "platform/appkit/NSImage.h"
@@ -125,6 +126,15 @@ void codingRows(const std::string& dir, const Inputs& in)
                CGImageRelease(CGImageSourceCreateImageAtIndex(source, 0));
                CGImageSourceRelease(source);
            }));
+    // Colour conversion's cost: the same photo, untagged and Display P3-tagged.
+    for (const auto& [row, name] : {std::pair{"decodeUntagged4096", "photo4096.jpg"}, std::pair{"decodeTagged4096", "photo4096p3.jpg"}}) {
+        const Bytes jpeg = readFile(dir + "/" + name);
+        report(row, "ours", "premultiplied", medianMs([&] {
+                   CGImageSourceRef source = CGImageSourceCreateWithData(jpeg);
+                   CGImageRelease(CGImageSourceCreateImageAtIndex(source, 0));
+                   CGImageSourceRelease(source);
+               }));
+    }
     const CFRef<CGImage> icon = imageOf(in.icon256, 256, 256);
     std::size_t bytes = 0;
     const double ms = medianMs([&] { bytes = CGImageEncodePNG(icon.get()).size(); });
@@ -155,6 +165,8 @@ void writeInputs(const std::string& dir)
     fs::create_directories(dir + "/out");
     const auto save = [&](const std::string& name, const Bytes& b) { writeFile(dir + "/" + name, b.data(), b.size()); };
     save("photo4096.argb", photoPicture(4096));
+    save("photo4096.jpg", photoJPEG(photoPicture(4096), 4096, false));
+    save("photo4096p3.jpg", photoJPEG(photoPicture(4096), 4096, true));
     save("photo1000.argb", photoPicture(1000));
     save("photo256.argb", photoPicture(256));
     save("checker4096.argb", checkerboard(4096));

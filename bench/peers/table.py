@@ -22,6 +22,7 @@ NAMES = {"pillow": "Pillow", "opencv": "OpenCV", "vips": "libvips", "pixman": "p
 # row, label, limit row (physical limit), target text, target ratio, compared with
 ROWS = [
     ("decode256", "PNG decode 256² (premultiplied)", None, "≤ 1.1 × libpng", 1.1, "libpng"),
+    ("decodeTagged4096", "JPEG decode 4096², Display P3 → sRGB", "decodeUntagged4096", "≤ 1.3 × untagged", 1.3, "limit"),
     ("reduce256to128", "setSize: 256→128", None, "≤ 1.0 × fastest", 1.0, None),
     ("reduce4096to2048", "setSize: 4096→2048", None, "≤ 1.0 × fastest", 1.0, None),
     ("reduce4096to1000", "setSize: 4096→1000", None, "≤ 1.0 × fastest", 1.0, None),
@@ -140,7 +141,7 @@ def main():
         limit = ""
         if limit_row and by_row[limit_row]:
             limit_result = by_row[limit_row][0]
-            limit = f"memcpy {ms_text(limit_result['ms'])}"
+            limit = f"{'memcpy' if limit_row.startswith('memcpy') else 'untagged'} {ms_text(limit_result['ms'])}"
             if against == "limit":
                 best = limit_result
         if row in ("encode256", "mainJob"):

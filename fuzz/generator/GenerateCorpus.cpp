@@ -6,6 +6,7 @@
 //   fuzz_corpus_generator OUTPUT_FOLDER
 
 #include "FuzzFormats.h"
+#include "platform/imageio/ColourProfiles.h"
 #include "platform/imageio/FixtureWriters.h"
 
 #include <jpeglib.h>
@@ -239,6 +240,53 @@ void writeQVImageSeeds(const fs::path& folder)
     }
 }
 
+// Pictures that carry colour: embedded profiles of every model, PNG's colour chunks,
+// a damaged profile and CIELab, so that fuzzing reaches the conversions.
+std::vector<std::pair<std::string, Bytes>> colourFiles()
+{
+    using namespace imageiotest;
+    const Bytes p3 = displayP3Profile(), cmyk = cmykProfile();
+    Bytes damaged = p3;
+    // Tag contents scrambled, header and tag table intact (libpng checks those).
+    for (std::size_t i = damaged.size() - 60; i < damaged.size(); ++i) damaged[i] ^= 0x5A;
+    std::vector<std::pair<std::string, Bytes>> files;
+    auto png = [&](const char* name, int type, const Bytes& profile, double gamma, bool sRGB) {
+        PNGFixture f{4, 3, type, 8};
+        f.samples.resize(4 * 3 * (type == PNG_COLOR_TYPE_GRAY ? 1 : type == PNG_COLOR_TYPE_RGB ? 3 : 4));
+        for (std::size_t i = 0; i < f.samples.size(); ++i) f.samples[i] = static_cast<unsigned>(i * 37 % 256);
+        f.iccProfile = profile;
+        f.gamma = gamma;
+        f.sRGBChunk = sRGB;
+        files.emplace_back(name, writePNG(f));
+    };
+    png("png-colour-p3", PNG_COLOR_TYPE_RGB_ALPHA, p3, 0, false);
+    png("png-colour-damaged", PNG_COLOR_TYPE_RGB, damaged, 0.45455, false);
+    png("png-colour-gamma", PNG_COLOR_TYPE_GRAY, {}, 0.8, false);
+    png("png-colour-srgb", PNG_COLOR_TYPE_RGB, {}, 1.0, true);
+    auto jpeg = [&](const char* name, int space, int components, const Bytes& profile) {
+        JPEGFixture f{8, 8, space};
+        f.samples.resize(8 * 8 * components);
+        for (std::size_t i = 0; i < f.samples.size(); ++i) f.samples[i] = static_cast<std::uint8_t>(i * 53);
+        f.iccProfile = profile;
+        files.emplace_back(name, writeJPEG(f));
+    };
+    jpeg("jpeg-colour-p3", JCS_RGB, 3, p3);
+    jpeg("jpeg-colour-cmyk", JCS_CMYK, 4, cmyk);
+    auto tiff = [&](const char* name, std::uint16_t photometric, std::uint16_t samples, const Bytes& profile) {
+        TIFFPageFixture f;
+        f.photometric = photometric;
+        f.samplesPerPixel = samples;
+        for (std::size_t i = 0; i < std::size_t{f.width} * f.height * samples; ++i)
+            f.samples.push_back(static_cast<unsigned>(i * 29 % 256));
+        f.iccProfile = profile;
+        files.emplace_back(name, writeTIFF({f}));
+    };
+    tiff("tiff-colour-p3", PHOTOMETRIC_RGB, 3, p3);
+    tiff("tiff-colour-cmyk", PHOTOMETRIC_SEPARATED, 4, cmyk);
+    tiff("tiff-colour-lab", PHOTOMETRIC_CIELAB, 3, {});
+    return files;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -249,7 +297,7 @@ int main(int argc, char** argv)
     }
     const fs::path out = argv[1];
     std::vector<std::pair<std::string, Bytes>> images;
-    for (auto maker : {pngFiles, jpegFiles, tiffFiles, webpFiles})
+    for (auto maker : {pngFiles, jpegFiles, tiffFiles, webpFiles, colourFiles})
         for (auto& file : maker()) images.push_back(std::move(file));
     // Files found by fuzzing sit beside the seeds under their hash names and stay.
     for (const char* target : {"image", "bitmap_ops", "trash_folder", "qvimage_args"})

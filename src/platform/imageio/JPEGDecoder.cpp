@@ -1,11 +1,13 @@
 // JPEG through libjpeg-turbo. Colour data comes out as opaque A, R, G, B directly
 // (opaque pixels need no premultiplication); CMYK is converted here, with the
-// inverted samples that Adobe files store. Embedded profiles are ignored: samples are
-// device RGB. The EXIF orientation turns the picture upright, as viewers show it.
+// inverted samples that Adobe files store. An embedded profile (APP2 segments) has the
+// rows converted to sRGB. The EXIF orientation turns the picture upright, as viewers
+// show it.
 //
 // Errors leave libjpeg by longjmp, so the functions that arm the jump buffer hold no
 // object with a destructor; everything that owns memory lives in the caller.
 
+#include "platform/imageio/ColourConversion_p.h"
 #include "platform/imageio/DecodeSupport_p.h"
 #include "platform/imageio/ExifOrientation_p.h"
 #include "platform/imageio/PremultipliedPixels_p.h"
@@ -16,6 +18,7 @@
 
 #include <algorithm>
 #include <csetjmp>
+#include <cstdlib>
 #include <vector>
 
 namespace imageio {
@@ -27,6 +30,7 @@ namespace {
 // noticed. The coefficients therefore get what the output leaves of the pixel budget,
 // and never less than the working room of a small picture.
 constexpr long kMinDecoderMemory = 16L << 20;
+constexpr int kICCMarker = JPEG_APP0 + 2;
 
 long decoderMemoryLeftBy(std::size_t outputBytes)
 {
@@ -150,6 +154,7 @@ bool readHeader(JPEGReader& reader, Bytes data)
     reader.source.bytes_in_buffer = data.size();
     cinfo.src = &reader.source;
     jpeg_save_markers(&cinfo, JPEG_APP0 + 1, 0xFFFF);
+    jpeg_save_markers(&cinfo, kICCMarker, 0xFFFF);
     if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK) return false;
     reader.orientation = orientationOf(cinfo);
     return !reader.errors.inventedPixels && decodedSizeIsAcceptable(cinfo.image_width, cinfo.image_height) &&
@@ -159,6 +164,33 @@ bool readHeader(JPEGReader& reader, Bytes data)
 bool isCMYK(const jpeg_decompress_struct& cinfo)
 {
     return cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+}
+
+struct FreeDeleter {
+    void operator()(JOCTET* bytes) const { std::free(bytes); }
+};
+
+// The profile that the APP2 segments hold, joined in their sequence order by libjpeg
+// into memory the caller frees.
+bool readProfile(JPEGReader& reader, JOCTET** joined, unsigned int* length)
+{
+    if (setjmp(reader.errors.jump)) return false;
+    return jpeg_read_icc_profile(&reader.cinfo, joined, length);
+}
+
+// Samples come out as A, R, G, B (grey repeated) or as inverted C, M, Y, K.
+ColourConversionRef colourConversionOf(JPEGReader& reader)
+{
+    const jpeg_decompress_struct& cinfo = reader.cinfo;
+    JOCTET* joined = nullptr;
+    unsigned int length = 0;
+    const bool found = readProfile(reader, &joined, &length);
+    const std::unique_ptr<JOCTET, FreeDeleter> profile(joined);
+    if (!found) return nullptr;
+    const ColourModel model = isCMYK(cinfo)                          ? ColourModel::InvertedCMYK
+                              : cinfo.jpeg_color_space == JCS_GRAYSCALE ? ColourModel::Grey
+                                                                        : ColourModel::RGB;
+    return colourConversionForICC(Bytes(profile.get(), length), model, PixelOrder::ARGB);
 }
 
 // C, M, Y, K -> opaque A, R, G, B. Adobe files store 255 - ink, and so, in practice,
@@ -173,7 +205,7 @@ void cmykToARGB(const JSAMPLE* cmyk, std::uint8_t* argb, std::size_t count)
 }
 
 // `cmykRow` holds 4 × width samples for CMYK files and is unused otherwise.
-bool readRows(JPEGReader& reader, ARGBRows& rows, JSAMPLE* cmykRow)
+bool readRows(JPEGReader& reader, ARGBRows& rows, JSAMPLE* cmykRow, const ColourConversion* colour)
 {
     jpeg_decompress_struct& cinfo = reader.cinfo;
     if (setjmp(reader.errors.jump)) return false;
@@ -188,7 +220,10 @@ bool readRows(JPEGReader& reader, ARGBRows& rows, JSAMPLE* cmykRow)
         // Stop at the first made-up row: a short file declaring a huge picture then
         // costs only the rows it really held.
         if (jpeg_read_scanlines(&cinfo, &target, 1) != 1 || reader.errors.inventedPixels) return false;
-        if (cmyk) cmykToARGB(cmykRow, row, rows.width());
+        if (colour)
+            colour->convert(cmyk ? cmykRow : row, row, rows.width());
+        else if (cmyk)
+            cmykToARGB(cmykRow, row, rows.width());
     }
     jpeg_finish_decompress(&cinfo);
     return !reader.errors.inventedPixels;
@@ -221,9 +256,10 @@ ImageHandle decodeJPEG(Bytes data)
 {
     JPEGReader reader;
     if (!readHeader(reader, data)) return nullptr;
+    const ColourConversionRef colour = colourConversionOf(reader);
     ARGBRows rows(reader.cinfo.image_width, reader.cinfo.image_height);
     std::vector<JSAMPLE> cmykRow(isCMYK(reader.cinfo) ? rows.width() * 4 : 0);
-    if (!readRows(reader, rows, cmykRow.data())) return nullptr;
+    if (!readRows(reader, rows, cmykRow.data(), colour.get())) return nullptr;
     return rows.finish(reader.orientation);
 }
 

@@ -1,10 +1,12 @@
 // PNG through libpng's row interface, expanded to 8-bit straight RGBA by libpng's
-// own transforms and premultiplied row by row. Gamma, colour profiles and text are
-// ignored: samples are device RGB.
+// own transforms, converted to sRGB when the file says it is in another colour space
+// (an iCCP profile, else gAMA and cHRM; an sRGB chunk means no conversion) and
+// premultiplied row by row. Text is ignored.
 //
 // Errors leave libpng by longjmp, so the functions that arm png_jmpbuf hold no
 // object with a destructor; everything that owns memory lives in the caller.
 
+#include "platform/imageio/ColourConversion_p.h"
 #include "platform/imageio/DecodeSupport_p.h"
 #include "platform/imageio/PremultipliedPixels_p.h"
 
@@ -16,8 +18,8 @@
 namespace imageio {
 namespace {
 
-// libpng's limit for one ancillary chunk (compressed text, profiles): such chunks are
-// ignored anyway, so a large one only costs memory.
+// libpng's limit for one ancillary chunk (compressed text, profiles): larger profiles
+// are ignored anyway, so a large chunk only costs memory.
 constexpr png_alloc_size_t kMaxChunkBytes = 8u << 20;
 // No deflate stream expands more than 1032-fold (a 258-byte match costs at least
 // two bits), so a file too short for its declared rows is refused from its header.
@@ -111,21 +113,54 @@ int setUpTransforms(PNGReader& reader, const PNGHeader& header)
     return passes;
 }
 
-bool readRows(PNGReader& reader, ARGBRows& rows, int passes)
+// The precedence of PNG readers: an embedded profile, else the sRGB chunk (no
+// conversion), else gAMA and cHRM. A profile that cannot be used counts as absent.
+ColourConversionRef colourConversionOf(const PNGReader& reader, const PNGHeader& header)
+{
+    png_structp png = reader.png;
+    png_infop info = reader.info;
+    const ColourModel model = header.colorType & PNG_COLOR_MASK_COLOR ? ColourModel::RGB : ColourModel::Grey;
+    png_charp name = nullptr;
+    int compression = 0;
+    png_bytep profile = nullptr;
+    png_uint_32 profileBytes = 0;
+    if (png_get_iCCP(png, info, &name, &compression, &profile, &profileBytes))
+        if (auto conversion = colourConversionForICC(Bytes(profile, profileBytes), model, PixelOrder::RGBA))
+            return conversion;
+    int intent = 0;
+    if (png_get_sRGB(png, info, &intent)) return nullptr;
+    PNGColourChunks chunks;
+    png_fixed_point gamma = 0;
+    if (png_get_gAMA_fixed(png, info, &gamma) && gamma > 0) chunks.gamma = gamma / 100000.0;
+    png_fixed_point xy[8] = {};
+    if (png_get_cHRM_fixed(png, info, &xy[0], &xy[1], &xy[2], &xy[3], &xy[4], &xy[5], &xy[6], &xy[7])) {
+        chunks.chromaticities.emplace();
+        for (int i = 0; i < 8; ++i) (*chunks.chromaticities)[i] = xy[i] / 100000.0;
+    }
+    return colourConversionForPNGChunks(chunks, model, PixelOrder::RGBA);
+}
+
+void finishRow(std::uint8_t* row, std::size_t width, const ColourConversion* colour)
+{
+    if (colour) colour->convert(row, row, width);
+    premultiplyRGBAToARGB(row, width);
+}
+
+bool readRows(PNGReader& reader, ARGBRows& rows, int passes, const ColourConversion* colour)
 {
     if (setjmp(png_jmpbuf(reader.png))) return false;
     if (passes == 1) {
         for (std::size_t y = 0; y < rows.height(); ++y) {
             std::uint8_t* row = rows.appendRow();
             png_read_row(reader.png, row, nullptr);
-            premultiplyRGBAToARGB(row, rows.width());
+            finishRow(row, rows.width(), colour);
         }
     } else {
         std::uint8_t* pixels = rows.allRows();
         for (int pass = 0; pass < passes; ++pass)
             for (std::size_t y = 0; y < rows.height(); ++y)
                 png_read_row(reader.png, pixels + y * rows.rowBytes(), nullptr);
-        premultiplyRGBAToARGB(pixels, rows.width() * rows.height());
+        for (std::size_t y = 0; y < rows.height(); ++y) finishRow(pixels + y * rows.rowBytes(), rows.width(), colour);
     }
     // Nothing after the image data is read: a file whose end chunk is cut, missing or
     // damaged still holds every row, checked by the zlib and chunk checksums (libpng
@@ -160,8 +195,9 @@ ImageHandle decodePNG(Bytes data)
     if (!readHeader(reader, &header) || !headerIsAcceptable(header, data.size())) return nullptr;
     const int passes = setUpTransforms(reader, header);
     if (passes == 0) return nullptr;
+    const ColourConversionRef colour = colourConversionOf(reader, header);
     ARGBRows rows(header.width, header.height);
-    if (!readRows(reader, rows, passes)) return nullptr;
+    if (!readRows(reader, rows, passes, colour.get())) return nullptr;
     return rows.finish();
 }
 

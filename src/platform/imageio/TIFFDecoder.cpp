@@ -1,9 +1,10 @@
 // TIFF pages through libtiff over memory. Common layouts are converted row by row
 // (TIFFSamples); the rest (separate planes, YCbCr, CMYK, other Lab encodings) go
 // through libtiff's RGBA reader, in storage order. Either way the page's orientation
-// turns the picture upright at the end, as for JPEG's EXIF orientation. Profiles are
-// ignored: samples are device RGB.
+// turns the picture upright at the end, as for JPEG's EXIF orientation. An embedded
+// profile (tag 34675) has the pixels converted to sRGB, and CIELab pages always are.
 
+#include "platform/imageio/ColourConversion_p.h"
 #include "platform/imageio/DecodeSupport_p.h"
 #include "platform/imageio/Orientation_p.h"
 #include "platform/imageio/PremultipliedPixels_p.h"
@@ -61,7 +62,16 @@ bool openPage(Bytes data, std::size_t index, TIFFPage& page)
     return true;
 }
 
-ImageHandle decodeScanlines(TIFFPage& page, const TIFFSampleLayout& layout)
+ColourConversionRef colourConversionOf(TIFF* tiff, ColourModel model)
+{
+    if (model == ColourModel::Lab) return colourConversionForCIELab();
+    std::uint32_t count = 0;
+    void* bytes = nullptr;
+    if (!TIFFGetField(tiff, TIFFTAG_ICCPROFILE, &count, &bytes) || !bytes) return nullptr;
+    return colourConversionForICC(Bytes(static_cast<const std::uint8_t*>(bytes), count), model, PixelOrder::RGBA);
+}
+
+ImageHandle decodeScanlines(TIFFPage& page, const TIFFSampleLayout& layout, const ColourConversion* colour)
 {
     TIFF* tiff = page.tiff.get();
     const std::size_t expected = TIFFSampleRowBytes(layout, page.width);
@@ -70,12 +80,12 @@ ImageHandle decodeScanlines(TIFFPage& page, const TIFFSampleLayout& layout)
     ARGBRows rows(page.width, page.height);
     for (std::uint32_t y = 0; y < page.height; ++y) {
         if (TIFFReadScanline(tiff, scanline.data(), y, 0) < 0) return nullptr;
-        convertTIFFRow(layout, scanline.data(), rows.appendRow(), page.width);
+        convertTIFFRow(layout, scanline.data(), rows.appendRow(), page.width, colour);
     }
     return rows.finish(page.orientation);
 }
 
-ImageHandle decodeTiles(TIFFPage& page, const TIFFSampleLayout& layout)
+ImageHandle decodeTiles(TIFFPage& page, const TIFFSampleLayout& layout, const ColourConversion* colour)
 {
     TIFF* tiff = page.tiff.get();
     std::uint32_t tileWidth = 0, tileHeight = 0;
@@ -97,7 +107,7 @@ ImageHandle decodeTiles(TIFFPage& page, const TIFFSampleLayout& layout)
             const std::uint32_t columns = std::min(tileWidth, page.width - x);
             for (std::uint32_t r = 0; r < bandRows; ++r)
                 convertTIFFRow(layout, tile.data() + std::size_t{r} * tileRowBytes,
-                               band + r * rows.rowBytes() + std::size_t{x} * 4, columns);
+                               band + r * rows.rowBytes() + std::size_t{x} * 4, columns, colour);
         }
     }
     return rows.finish(page.orientation);
@@ -116,6 +126,33 @@ bool hasUnassociatedAlpha(TIFF* tiff)
     std::uint16_t* kinds = nullptr;
     return TIFFGetFieldDefaulted(tiff, TIFFTAG_EXTRASAMPLES, &count, &kinds) && count > 0 &&
            kinds[0] == EXTRASAMPLE_UNASSALPHA;
+}
+
+// libtiff's reader gives RGB, or grey repeated; the profile of other pages (CMYK) no
+// longer applies to what it gives.
+ColourConversionRef colourConversionOfRGBA(TIFF* tiff)
+{
+    std::uint16_t photometric = 0;
+    TIFFGetField(tiff, TIFFTAG_PHOTOMETRIC, &photometric);
+    switch (photometric) {
+    case PHOTOMETRIC_MINISBLACK:
+    case PHOTOMETRIC_MINISWHITE: return colourConversionOf(tiff, ColourModel::Grey);
+    case PHOTOMETRIC_RGB:
+    case PHOTOMETRIC_PALETTE:
+    case PHOTOMETRIC_YCBCR: return colourConversionOf(tiff, ColourModel::RGB);
+    default: return nullptr;
+    }
+}
+
+// R, G, B, A (associated unless `straight`) -> converted, premultiplied A, R, G, B.
+void convertRGBAPixels(const ColourConversion& colour, std::uint8_t* pixels, std::size_t count, bool straight)
+{
+    if (!straight)
+        for (std::uint8_t* p = pixels; p != pixels + count * 4; p += 4)
+            if (p[3] != 255)
+                for (int c = 0; c < 3; ++c) p[c] = unpremultiplyComponent(std::min(p[c], p[3]), p[3]);
+    colour.convert(pixels, pixels, count);
+    premultiplyRGBAToARGB(pixels, count);
 }
 
 ImageHandle decodeThroughRGBA(TIFFPage& page)
@@ -147,7 +184,9 @@ ImageHandle decodeThroughRGBA(TIFFPage& page)
         p[2] = static_cast<std::uint8_t>(TIFFGetB(packed));
         p[3] = static_cast<std::uint8_t>(TIFFGetA(packed));
     }
-    if (premultiply)
+    if (const ColourConversionRef colour = colourConversionOfRGBA(tiff))
+        convertRGBAPixels(*colour, pixels, count, premultiply);
+    else if (premultiply)
         premultiplyRGBAToARGB(pixels, count);
     else
         associatedRGBAToARGB(pixels, count);
@@ -200,8 +239,14 @@ ImageHandle decodeTIFF(Bytes data, std::size_t index)
 {
     TIFFPage page;
     if (!openPage(data, index, page)) return nullptr;
-    if (const auto layout = TIFFSimpleSampleLayout(page.tiff.get()))
-        return TIFFIsTiled(page.tiff.get()) ? decodeTiles(page, *layout) : decodeScanlines(page, *layout);
+    TIFF* tiff = page.tiff.get();
+    if (const auto layout = TIFFSimpleSampleLayout(tiff)) {
+        const ColourConversionRef colour = colourConversionOf(tiff, TIFFColourModel(*layout));
+        // CMYK without a profile keeps libtiff's own conversion.
+        if (colour || layout->photometric != PHOTOMETRIC_SEPARATED)
+            return TIFFIsTiled(tiff) ? decodeTiles(page, *layout, colour.get())
+                                     : decodeScanlines(page, *layout, colour.get());
+    }
     return decodeThroughRGBA(page);
 }
 

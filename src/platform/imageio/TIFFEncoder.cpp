@@ -1,9 +1,12 @@
 // TIFF encoding: one page per picture, 8-bit RGBA with associated alpha, so the
 // premultiplied pixels go out unchanged (only reordered). Uncompressed: these files
 // carry pictures between layers in memory, where speed matters more than size. No
-// date, software or resolution tags, so the bytes depend on the pixels alone.
+// date, software or resolution tags, so the bytes depend on the pixels alone. Every
+// page says it is sRGB with an embedded profile, which our decoder recognises as
+// needing no conversion.
 
 #include "platform/imageio/CGImageEncoding.h"
+#include "platform/imageio/ColourProfile_p.h"
 #include "platform/imageio/PremultipliedPixels_p.h"
 #include "platform/imageio/TIFFMemoryStream_p.h"
 
@@ -33,6 +36,8 @@ bool writePage(TIFF* tiff, CGImageRef image, std::vector<std::uint8_t>& scratchR
     TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_NONE);
     TIFFSetField(tiff, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
     TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, rowsPerStrip);
+    const std::span<const std::uint8_t> sRGB = imageio::sRGBProfileBytes();
+    if (!sRGB.empty()) TIFFSetField(tiff, TIFFTAG_ICCPROFILE, static_cast<std::uint32_t>(sRGB.size()), sRGB.data());
     scratchRow.resize(rowBytes);
     for (std::size_t y = 0; y < height; ++y) {
         imageio::argbToAssociatedRGBA(argb + y * rowBytes, scratchRow.data(), width);

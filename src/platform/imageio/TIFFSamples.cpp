@@ -1,9 +1,9 @@
 #include "platform/imageio/TIFFSamples_p.h"
 
-#include "platform/imageio/CIELab_p.h"
 #include "platform/imageio/PremultipliedPixels_p.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace imageio {
@@ -70,6 +70,13 @@ std::optional<TIFFSampleLayout> TIFFSimpleSampleLayout(TIFF* tiff)
         if (layout.bitsPerSample < 8) return std::nullopt;
         layout.colourSamples = 3;
         break;
+    case PHOTOMETRIC_SEPARATED: {
+        std::uint16_t inks = INKSET_CMYK;
+        TIFFGetFieldDefaulted(tiff, TIFFTAG_INKSET, &inks);
+        if (inks != INKSET_CMYK || layout.bitsPerSample != 8 || layout.samplesPerPixel != 4) return std::nullopt;
+        layout.colourSamples = 4;
+        break;
+    }
     default:
         return std::nullopt;
     }
@@ -77,48 +84,118 @@ std::optional<TIFFSampleLayout> TIFFSimpleSampleLayout(TIFF* tiff)
     return layout;
 }
 
-void convertTIFFRow(const TIFFSampleLayout& layout, const std::uint8_t* samples,
-                    std::uint8_t* argb, std::size_t width)
+ColourModel TIFFColourModel(const TIFFSampleLayout& layout)
 {
-    const std::size_t spp = layout.samplesPerPixel;
-    const unsigned bits = layout.bitsPerSample, mask = (1u << (bits < 16 ? bits : 0)) - 1;
+    switch (layout.photometric) {
+    case PHOTOMETRIC_MINISBLACK:
+    case PHOTOMETRIC_MINISWHITE: return ColourModel::Grey;
+    case PHOTOMETRIC_CIELAB: return ColourModel::Lab;
+    case PHOTOMETRIC_SEPARATED: return ColourModel::CMYK;
+    default: return ColourModel::RGB;
+    }
+}
+
+namespace {
+
+class SampleReader {
+public:
+    SampleReader(const TIFFSampleLayout& layout, const std::uint8_t* samples)
+        : samples_(samples), bits_(layout.bitsPerSample), mask_((1u << (bits_ < 16 ? bits_ : 0)) - 1)
+    {
+    }
     // Samples under 8 bits are packed from the most significant bit of each byte.
-    auto rawSample = [&](std::size_t index) -> unsigned {
-        const std::size_t bit = index * bits;
-        return (samples[bit / 8] >> (8 - bits - bit % 8)) & mask;
-    };
-    auto sample = [&](std::size_t index) -> unsigned {
-        if (bits == 8) return samples[index];
-        if (bits == 16) {
-            std::uint16_t value;  // libtiff has already put it in native byte order
-            std::memcpy(&value, samples + index * 2, 2);
-            return componentFrom16(value);
-        }
-        return rawSample(index) * (255 / mask);  // 255 is a multiple of 1, 3 and 15
-    };
-    // CIELab samples: L* unsigned over 0..100, a* and b* signed (two's complement).
-    auto labSample = [&](std::size_t index, bool isSigned) -> double {
-        if (bits == 8) return isSigned ? static_cast<std::int8_t>(samples[index]) : samples[index] * (100.0 / 255);
-        std::uint16_t value;
-        std::memcpy(&value, samples + index * 2, 2);
-        return isSigned ? static_cast<std::int16_t>(value) / 256.0 : value * (100.0 / 65535);
-    };
-    for (std::size_t x = 0; x < width; ++x, argb += 4) {
-        const std::size_t first = x * spp;
+    unsigned raw(std::size_t index) const
+    {
+        const std::size_t bit = index * bits_;
+        return (samples_[bit / 8] >> (8 - bits_ - bit % 8)) & mask_;
+    }
+    unsigned sixteen(std::size_t index) const
+    {
+        std::uint16_t value;  // libtiff has already put it in native byte order
+        std::memcpy(&value, samples_ + index * 2, 2);
+        return value;
+    }
+    // Scaled to 8 bits.
+    unsigned operator()(std::size_t index) const
+    {
+        if (bits_ == 8) return samples_[index];
+        if (bits_ == 16) return componentFrom16(sixteen(index));
+        return raw(index) * (255 / mask_);  // 255 is a multiple of 1, 3 and 15
+    }
+    // CIELab: L* unsigned over 0..100, a* and b* signed (two's complement); as the
+    // 8-bit encoding the conversion takes (a* and b* offset by 128).
+    unsigned lab(std::size_t index, bool isSigned) const
+    {
+        if (bits_ == 8) return isSigned ? samples_[index] ^ 0x80u : samples_[index];
+        if (!isSigned) return componentFrom16(sixteen(index));
+        const long scaled = std::lround(static_cast<std::int16_t>(sixteen(index)) / 256.0) + 128;
+        return static_cast<unsigned>(std::clamp(scaled, 0L, 255L));
+    }
+
+private:
+    const std::uint8_t* samples_;
+    unsigned bits_;
+    unsigned mask_;
+};
+
+// The pixel's colour in the page's model, 8 bits a component (the conversion's input
+// for Lab; grey repeated).
+void colourOf(const TIFFSampleLayout& layout, const SampleReader& sample, const std::uint8_t* samples,
+              std::size_t first, unsigned rgb[3])
+{
+    if (layout.photometric == PHOTOMETRIC_CIELAB) {
+        rgb[0] = sample.lab(first, false);
+        for (int c = 1; c < 3; ++c) rgb[c] = sample.lab(first + c, true);
+    } else if (layout.photometric == PHOTOMETRIC_RGB) {
+        for (int c = 0; c < 3; ++c) rgb[c] = sample(first + c);
+    } else if (layout.photometric == PHOTOMETRIC_PALETTE) {
+        const unsigned index = layout.bitsPerSample == 8 ? samples[first] : sample.raw(first);
+        for (int c = 0; c < 3; ++c) rgb[c] = layout.palette[index][c];
+    } else {
+        const unsigned grey = sample(first);
+        rgb[0] = rgb[1] = rgb[2] = layout.photometric == PHOTOMETRIC_MINISWHITE ? 255 - grey : grey;
+    }
+}
+
+// Straight R, G, B, A (or the model's samples with alpha), converted and premultiplied.
+void convertRowThrough(const ColourConversion& colour, const TIFFSampleLayout& layout,
+                       const std::uint8_t* samples, std::uint8_t* argb, std::size_t width)
+{
+    if (layout.photometric == PHOTOMETRIC_SEPARATED) {
+        colour.convert(samples, argb, width);
+        premultiplyRGBAToARGB(argb, width);
+        return;
+    }
+    const SampleReader sample(layout, samples);
+    std::uint8_t* out = argb;
+    for (std::size_t x = 0; x < width; ++x, out += 4) {
+        const std::size_t first = x * layout.samplesPerPixel;
         unsigned rgb[3];
-        if (layout.photometric == PHOTOMETRIC_CIELAB) {
-            const auto srgb = sRGBFromCIELab(labSample(first, false), labSample(first + 1, true),
-                                             labSample(first + 2, true));
-            for (int c = 0; c < 3; ++c) rgb[c] = srgb[c];
-        } else if (layout.photometric == PHOTOMETRIC_RGB) {
-            for (int c = 0; c < 3; ++c) rgb[c] = sample(first + c);
-        } else if (layout.photometric == PHOTOMETRIC_PALETTE) {
-            const unsigned index = bits == 8 ? samples[first] : rawSample(first);
-            for (int c = 0; c < 3; ++c) rgb[c] = layout.palette[index][c];
-        } else {
-            const unsigned grey = sample(first);
-            rgb[0] = rgb[1] = rgb[2] = layout.photometric == PHOTOMETRIC_MINISWHITE ? 255 - grey : grey;
-        }
+        colourOf(layout, sample, samples, first, rgb);
+        const unsigned a = layout.hasAlpha ? sample(first + layout.colourSamples) : 255;
+        for (int c = 0; c < 3; ++c)
+            out[c] = layout.associatedAlpha ? unpremultiplyComponent(std::min(rgb[c], a), a)
+                                            : static_cast<std::uint8_t>(rgb[c]);
+        out[3] = static_cast<std::uint8_t>(a);
+    }
+    colour.convert(argb, argb, width);
+    premultiplyRGBAToARGB(argb, width);
+}
+
+}  // namespace
+
+void convertTIFFRow(const TIFFSampleLayout& layout, const std::uint8_t* samples,
+                    std::uint8_t* argb, std::size_t width, const ColourConversion* colour)
+{
+    if (colour) {
+        convertRowThrough(*colour, layout, samples, argb, width);
+        return;
+    }
+    const SampleReader sample(layout, samples);
+    for (std::size_t x = 0; x < width; ++x, argb += 4) {
+        const std::size_t first = x * layout.samplesPerPixel;
+        unsigned rgb[3];
+        colourOf(layout, sample, samples, first, rgb);
         const unsigned a = layout.hasAlpha ? sample(first + layout.colourSamples) : 255;
         argb[0] = static_cast<std::uint8_t>(a);
         for (int c = 0; c < 3; ++c)

@@ -1,7 +1,9 @@
 // WebP through libwebp: still pictures decode straight into the rows as straight
 // RGBA and are premultiplied here (libwebp's own premultiplication is approximate);
-// an animation gives its first frame composed on its canvas. libwebp prints nothing.
+// an animation gives its first frame composed on its canvas. An ICCP chunk has the
+// pixels converted to sRGB first. libwebp prints nothing.
 
+#include "platform/imageio/ColourConversion_p.h"
 #include "platform/imageio/DecodeSupport_p.h"
 #include "platform/imageio/PremultipliedPixels_p.h"
 
@@ -18,7 +20,38 @@ struct AnimationDecoderDeleter {
     void operator()(WebPAnimDecoder* decoder) const { WebPAnimDecoderDelete(decoder); }
 };
 
-ImageHandle decodeFirstFrame(Bytes data, ARGBRows& rows)
+struct DemuxDeleter {
+    void operator()(WebPDemuxer* demux) const { WebPDemuxDelete(demux); }
+};
+
+ColourConversionRef colourConversionOf(Bytes data)
+{
+    const WebPData webp{data.data(), data.size()};
+    const std::unique_ptr<WebPDemuxer, DemuxDeleter> demux(WebPDemux(&webp));
+    if (!demux || !(WebPDemuxGetI(demux.get(), WEBP_FF_FORMAT_FLAGS) & ICCP_FLAG)) return nullptr;
+    WebPChunkIterator chunk;
+    if (!WebPDemuxGetChunk(demux.get(), "ICCP", 1, &chunk)) return nullptr;
+    ColourConversionRef conversion =
+        colourConversionForICC(Bytes(chunk.chunk.bytes, chunk.chunk.size), ColourModel::RGB, PixelOrder::RGBA);
+    WebPDemuxReleaseChunkIterator(&chunk);
+    return conversion;
+}
+
+// Straight RGBA rows -> sRGB, premultiplied A, R, G, B, a row at a time.
+void finishPixels(std::uint8_t* pixels, const ARGBRows& rows, const ColourConversion* colour)
+{
+    if (!colour) {
+        premultiplyRGBAToARGB(pixels, rows.width() * rows.height());
+        return;
+    }
+    for (std::size_t y = 0; y < rows.height(); ++y) {
+        std::uint8_t* row = pixels + y * rows.rowBytes();
+        colour->convert(row, row, rows.width());
+        premultiplyRGBAToARGB(row, rows.width());
+    }
+}
+
+ImageHandle decodeFirstFrame(Bytes data, ARGBRows& rows, const ColourConversion* colour)
 {
     WebPAnimDecoderOptions options;
     if (!WebPAnimDecoderOptionsInit(&options)) return nullptr;
@@ -35,7 +68,7 @@ ImageHandle decodeFirstFrame(Bytes data, ARGBRows& rows)
     if (!WebPAnimDecoderGetNext(decoder.get(), &frame, &timestamp)) return nullptr;
     std::uint8_t* pixels = rows.allRows();
     std::memcpy(pixels, frame, rows.rowBytes() * rows.height());
-    premultiplyRGBAToARGB(pixels, rows.width() * rows.height());
+    finishPixels(pixels, rows, colour);
     return rows.finish();
 }
 
@@ -86,7 +119,8 @@ ImageHandle decodeWebP(Bytes data)
         !holdsEnoughData(config.input, data.size()))
         return nullptr;
     ARGBRows rows(static_cast<std::size_t>(config.input.width), static_cast<std::size_t>(config.input.height));
-    if (config.input.has_animation) return decodeFirstFrame(data, rows);
+    const ColourConversionRef colour = colourConversionOf(data);
+    if (config.input.has_animation) return decodeFirstFrame(data, rows, colour.get());
     std::uint8_t* pixels = rows.allRows();
     config.output.colorspace = MODE_RGBA;
     config.output.is_external_memory = 1;
@@ -96,7 +130,7 @@ ImageHandle decodeWebP(Bytes data)
     const VP8StatusCode status = WebPDecode(data.data(), data.size(), &config);
     WebPFreeDecBuffer(&config.output);
     if (status != VP8_STATUS_OK) return nullptr;
-    premultiplyRGBAToARGB(pixels, rows.width() * rows.height());
+    finishPixels(pixels, rows, colour.get());
     return rows.finish();
 }
 

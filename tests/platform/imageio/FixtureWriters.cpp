@@ -68,6 +68,12 @@ bool encodePNG(png_structp png, png_infop info, const PNGFixture& f, std::vector
         png_set_tRNS(png, info, nullptr, 0, &colour);
     }
     if (f.pixelsPerMetre) png_set_pHYs(png, info, f.pixelsPerMetre, f.pixelsPerMetre, PNG_RESOLUTION_METER);
+    png_set_benign_errors(png, 1);
+    if (!f.iccProfile.empty())
+        png_set_iCCP(png, info, "fixture", PNG_COMPRESSION_TYPE_BASE, f.iccProfile.data(),
+                     static_cast<png_uint_32>(f.iccProfile.size()));
+    if (f.sRGBChunk) png_set_sRGB(png, info, PNG_sRGB_INTENT_PERCEPTUAL);
+    if (f.gamma > 0) png_set_gAMA(png, info, f.gamma);
     std::vector<png_bytep> pointers;
     for (auto& row : rows) pointers.push_back(row.data());
     png_set_rows(png, info, pointers.data());
@@ -117,6 +123,8 @@ Bytes writeJPEG(const JPEGFixture& f)
     jpeg_start_compress(&cinfo, TRUE);
     if (!f.app1.empty())
         jpeg_write_marker(&cinfo, JPEG_APP0 + 1, f.app1.data(), static_cast<unsigned>(f.app1.size()));
+    if (!f.iccProfile.empty())
+        jpeg_write_icc_profile(&cinfo, f.iccProfile.data(), static_cast<unsigned>(f.iccProfile.size()));
     const std::size_t rowBytes = f.width * cinfo.input_components;
     while (cinfo.next_scanline < cinfo.image_height) {
         JSAMPROW row = const_cast<JSAMPLE*>(f.samples.data() + cinfo.next_scanline * rowBytes);
@@ -147,6 +155,8 @@ void writeTIFFPage(TIFF* tiff, const TIFFPageFixture& p)
         TIFFSetField(tiff, TIFFTAG_COLORMAP, p.colormap.data(), p.colormap.data() + n, p.colormap.data() + 2 * n);
     }
     if (p.orientation != 1) TIFFSetField(tiff, TIFFTAG_ORIENTATION, p.orientation);
+    if (!p.iccProfile.empty())
+        TIFFSetField(tiff, TIFFTAG_ICCPROFILE, static_cast<std::uint32_t>(p.iccProfile.size()), p.iccProfile.data());
     if (p.xResolution > 0) {
         TIFFSetField(tiff, TIFFTAG_XRESOLUTION, p.xResolution);
         TIFFSetField(tiff, TIFFTAG_YRESOLUTION, p.yResolution);

@@ -22,6 +22,9 @@ struct PNGFixture {
     std::vector<std::uint8_t> paletteAlpha;                  // tRNS of a palette file
     std::optional<std::array<std::uint16_t, 3>> transparent;  // tRNS of grey (first) or RGB
     unsigned pixelsPerMetre = 0;                             // pHYs when not 0
+    std::vector<std::uint8_t> iccProfile;                    // iCCP when not empty
+    bool sRGBChunk = false;
+    double gamma = 0;                                        // gAMA when not 0
 };
 Bytes writePNG(const PNGFixture& fixture);
 
@@ -35,6 +38,7 @@ struct JPEGFixture {
     int densityUnit = 0;  // 1 dots per inch, 2 per centimetre
     int density = 0;
     std::vector<std::uint8_t> app1;  // an APP1 segment's payload (EXIF), written when not empty
+    std::vector<std::uint8_t> iccProfile;  // APP2 segments (as many as it needs) when not empty
 };
 Bytes writeJPEG(const JPEGFixture& fixture);
 
@@ -54,6 +58,7 @@ struct TIFFPageFixture {
     float yResolution = 0;
     std::uint16_t resolutionUnit = 2;
     std::uint16_t orientation = 1;  // ORIENTATION_*, written when not 1
+    std::vector<std::uint8_t> iccProfile;  // tag 34675 when not empty
 };
 Bytes writeTIFF(const std::vector<TIFFPageFixture>& pages);
 

@@ -1,0 +1,68 @@
+#pragma once
+// The one step every decoder hands its straight-alpha pixels to, before they are
+// premultiplied: conversion from the picture's colour space to sRGB with lcms2, at
+// perceptual intent with black-point compensation. A picture that needs none (no
+// tag, or a tag that means sRGB, or one that is damaged or unsupported) gets a null
+// conversion, and its pixels are not touched at all.
+//
+// Conversions are built once per profile and kept in a small shared cache; one
+// conversion may be used by several threads at once.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+
+namespace imageio {
+
+// What the samples handed to a conversion mean.
+enum class ColourModel : std::uint8_t {
+    RGB,
+    Grey,          // one grey repeated in the three colour bytes
+    CMYK,          // four bytes of ink, 0 = none (TIFF)
+    InvertedCMYK,  // 255 - ink, as Adobe's JPEG files store it
+    Lab,           // 8-bit L*a*b* (L* × 255 / 100, a* and b* + 128), relative to D50
+};
+
+// Where alpha sits in the four bytes of a pixel, on both sides of a conversion.
+enum class PixelOrder : std::uint8_t { RGBA, ARGB };
+
+class ColourConversion {
+public:
+    struct Parts;
+    explicit ColourConversion(std::unique_ptr<Parts> parts);
+    ~ColourConversion();
+    ColourConversion(const ColourConversion&) = delete;
+    ColourConversion& operator=(const ColourConversion&) = delete;
+
+    // `count` pixels of four bytes from `in` to straight sRGB pixels in `out`, in the
+    // conversion's pixel order, alpha kept (opaque for CMYK). `in` and `out` may be the
+    // same row.
+    void convert(const std::uint8_t* in, std::uint8_t* out, std::size_t count) const;
+
+private:
+    std::unique_ptr<Parts> parts_;
+};
+using ColourConversionRef = std::shared_ptr<const ColourConversion>;
+
+// For pictures carrying this ICC profile. Null when no conversion is needed or
+// possible: no profile, one equivalent to sRGB, one damaged, too large, or not of the
+// picture's model.
+ColourConversionRef colourConversionForICC(std::span<const std::uint8_t> profile, ColourModel model,
+                                           PixelOrder order);
+
+// PNG's gAMA and cHRM chunks (when no iCCP or sRGB chunk overrides them): the file's
+// gamma (e.g. 0.45455) and white, red, green, blue chromaticities x, y.
+struct PNGColourChunks {
+    std::optional<double> gamma;
+    std::optional<std::array<double, 8>> chromaticities;
+};
+ColourConversionRef colourConversionForPNGChunks(const PNGColourChunks& chunks, ColourModel model,
+                                                 PixelOrder order);
+
+// For TIFF's CIELab pages (model Lab, order RGBA); never null.
+ColourConversionRef colourConversionForCIELab();
+
+}  // namespace imageio
