@@ -24,10 +24,12 @@ std::shared_ptr<BitmapContextRep> BitmapContextRep::initWithSize(BMPoint size)
 
 BitmapContextRep::~BitmapContextRep()
 {
-    // Context first, so that nothing can still draw into the buffer when it is freed.
+    // The snapshot first, so that one nobody else holds goes without taking a copy of
+    // the pixels; then the context, so that nothing can still draw into the buffer
+    // when it is freed.
+    lastImage_.reset();
     context_.reset();
     bitmapData_.reset();
-    lastImage_.reset();
 }
 
 void BitmapContextRep::initialiseWithImage(const NSImage* image)
@@ -50,7 +52,10 @@ void BitmapContextRep::initialiseWithSize(BMPoint size)
 
 void BitmapContextRep::adoptContext(CFRef<CGContext> context)
 {
-    // The old buffer goes right after its context, before the new one is taken over.
+    // The old snapshot is out of date: let go first, it needs no copy of the pixels
+    // unless someone else still holds it. The old buffer goes right after its
+    // context, before the new one is taken over.
+    lastImage_.reset();
     context_.reset();
     bitmapData_.reset();
     bitmapData_.reset(static_cast<std::uint8_t*>(CGBitmapContextGetData(context.get())));
@@ -94,7 +99,9 @@ void BitmapContextRep::setRawPixel(const std::uint8_t source[4], BMPoint atPoint
     const BMPoint size = bitmapSize();
     NSAssert(atPoint.x >= 0 && atPoint.x < size.x, "setRawPixel:atPoint:", kPointOutside);
     NSAssert(atPoint.y >= 0 && atPoint.y < size.y, "setRawPixel:atPoint:", kPointOutside);
-    std::uint8_t* argb = bitmapData_.get() + static_cast<std::size_t>((atPoint.y * size.x + atPoint.x) * 4);
+    // Through the context, which first gives a snapshot still reading the buffer a copy.
+    auto* base = static_cast<std::uint8_t*>(CGBitmapContextGetData(context()));
+    std::uint8_t* argb = base + static_cast<std::size_t>((atPoint.y * size.x + atPoint.x) * 4);
     argb[0] = source[3];
     argb[1] = source[0];
     argb[2] = source[1];
@@ -102,9 +109,14 @@ void BitmapContextRep::setRawPixel(const std::uint8_t source[4], BMPoint atPoint
     needsUpdate_ = true;
 }
 
+void BitmapContextRep::dropUnsharedSnapshot()
+{
+    if (lastImage_ && lastImage_->retainCount == 1) lastImage_.reset();
+}
+
 CFRef<::CGImage> BitmapContextRep::CGImage() const
 {
-    if (needsUpdate_) {
+    if (needsUpdate_ || (!lastImage_ && context_)) {
         lastImage_.reset();
         lastImage_ = CFRef<::CGImage>::adopt(CGBitmapContextCreateImage(context_.get()));
         needsUpdate_ = false;

@@ -41,8 +41,14 @@ public:
     virtual ~BitmapContextRep();
 
     // The held context, borrowed: valid only while the rep holds it. Whoever draws
-    // into it calls setNeedsUpdate(true) afterwards.
-    CGContextRef context() { return context_.get(); }
+    // into it calls setNeedsUpdate(true) afterwards. The cached snapshot is let go
+    // here when nobody else holds it, so that the drawing need not first give it a
+    // copy of the pixels; a new snapshot costs no copy.
+    CGContextRef context()
+    {
+        dropUnsharedSnapshot();
+        return context_.get();
+    }
     // The same context seen through a const rep: for identity only, not for drawing.
     const CGContext* context() const { return context_.get(); }
     // The everyday hand-over: the rep takes one reference to the context and takes
@@ -91,6 +97,7 @@ protected:
 
 private:
     void adoptContext(CFRef<CGContext> context);
+    void dropUnsharedSnapshot();
 
     CFRef<CGContext> context_;
     mutable CFRef<::CGImage> lastImage_;  // the snapshot cache, kept by CGImage()

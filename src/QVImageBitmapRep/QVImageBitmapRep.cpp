@@ -7,6 +7,8 @@
 #include "OSCommonImage.h"
 #include "platform/graphics/CGContext.h"
 
+#include <cstring>
+
 std::shared_ptr<QVImageBitmapRep> QVImageBitmapRep::imageBitmapRepWithCGSize(CGSize size)
 {
     return initWithSize(BMPointFromSize(size));
@@ -50,10 +52,18 @@ std::shared_ptr<QVImageBitmapRep> QVImageBitmapRep::copyWithZone(void* /*zone*/)
     const BMPoint size = bitmapSize();
     auto copy = QVImageBitmapRep::initWithSize(size);
     if (!copy) return nullptr;
+    // Drawing the picture unscaled over the new transparent bitmap leaves exactly its
+    // bytes, so they are copied straight from the snapshot, which costs no copy itself.
     const CFRef<::CGImage> snapshot = CGImage();
-    CGContextDrawImage(copy->context(),
-                       CGRectMake(0, 0, static_cast<CGFloat>(size.x), static_cast<CGFloat>(size.y)),
-                       snapshot.get());
+    auto* rows = static_cast<std::uint8_t*>(CGBitmapContextGetData(copy->context()));
+    const std::uint8_t* source = CGImageGetPremultipliedARGBData(snapshot.get());
+    if (rows && source) {
+        const auto rowBytes = static_cast<std::size_t>(size.x) * 4;
+        const std::size_t stride = CGBitmapContextGetBytesPerRow(copy->context());
+        for (std::int64_t y = 0; y < size.y; ++y)
+            std::memcpy(rows + static_cast<std::size_t>(y) * stride, source + static_cast<std::size_t>(y) * rowBytes,
+                        rowBytes);
+    }
     copy->setNeedsUpdate(true);
     return copy;
 }
