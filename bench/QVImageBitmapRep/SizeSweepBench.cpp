@@ -4,7 +4,9 @@
 // faults a new bitmap pays too. Each operation runs as a user calls it, on a rep just
 // copied; the figure is the median of a few rounds.
 //
-//   taskset -c N build-bench/bench/QVImageBitmapRep/size_sweep_bench [LARGEST_SIDE]
+//   taskset -c N build-bench/bench/QVImageBitmapRep/size_sweep_bench [LARGEST_SIDE [SMALLEST_SIDE [OPERATION]]]
+//
+// OPERATION (a part of a row's name) keeps only the rows that hold it, for profiling.
 
 #include "QVImageBitmapRep/QVImageBitmapRep.h"
 #include "platform/graphics/CGBitmapContext.h"
@@ -75,17 +77,21 @@ const Operation kOperations[] = {
 int main(int argc, char** argv)
 {
     const std::int64_t largest = argc > 1 ? std::atoll(argv[1]) : 8192;
+    const std::int64_t smallest = argc > 2 ? std::atoll(argv[2]) : 256;
+    const std::string only = argc > 3 ? argv[3] : "";
+    const auto wanted = [&](const std::string& name) { return name.find(only) != std::string::npos; };
     std::map<std::string, std::map<std::int64_t, double>> nsPerPixel;
     std::vector<std::string> order;
     const auto note = [&](const std::string& name, std::int64_t side, double ms) {
+        if (!wanted(name)) return;
         if (!nsPerPixel.count(name)) order.push_back(name);
         nsPerPixel[name][side] = ms * 1e6 / double(side * side);
     };
-    for (std::int64_t side = 256; side <= largest; side *= 2) {
-        const int rounds = side >= 8192 ? 3 : side >= 2048 ? 5 : 15;
+    for (std::int64_t side = smallest; side <= largest; side *= 2) {
+        const int rounds = side >= 8192 ? 3 : side >= 2048 ? 7 : 15;
         const auto source = patternRep(side);
         const std::size_t bytes = std::size_t(side * side * 4);
-        {
+        if (wanted("memcpy")) {
             std::vector<std::uint8_t> from(bytes, 7), to(bytes, 1);
             note("memcpy, memory in use", side, medianMs(rounds, [] {}, [&] {
                      std::memcpy(to.data(), from.data(), bytes);
@@ -99,8 +105,9 @@ int main(int argc, char** argv)
                  }));
         }
         std::shared_ptr<QVImageBitmapRep> copy;
-        note("copyWithZone", side, medianMs(rounds, [&] { copy.reset(); }, [&] { copy = source->copyWithZone(); }));
+        if (wanted("copyWithZone")) note("copyWithZone", side, medianMs(rounds, [&] { copy.reset(); }, [&] { copy = source->copyWithZone(); }));
         for (const Operation& op : kOperations) {
+            if (!wanted(op.name)) continue;
             std::shared_ptr<QVImageBitmapRep> rep;
             note(op.name, side, medianMs(rounds, [&] {
                      rep.reset();
@@ -110,9 +117,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%lld² done\n", static_cast<long long>(side));
     }
     std::printf("ns per pixel (and × the 1024² figure)\n\n| Operation |");
-    for (std::int64_t side = 256; side <= largest; side *= 2) std::printf(" %lld² |", static_cast<long long>(side));
+    for (std::int64_t side = smallest; side <= largest; side *= 2) std::printf(" %lld² |", static_cast<long long>(side));
     std::printf("\n|---|");
-    for (std::int64_t side = 256; side <= largest; side *= 2) std::printf("---:|");
+    for (std::int64_t side = smallest; side <= largest; side *= 2) std::printf("---:|");
     std::printf("\n");
     for (const std::string& name : order) {
         std::printf("| %s |", name.c_str());

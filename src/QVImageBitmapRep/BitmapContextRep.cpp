@@ -7,6 +7,7 @@
 #include "platform/foundation/NSAssertionHandler.h"
 
 #include <cstddef>
+#include <cstring>
 
 namespace {
 constexpr const char* kPointOutside = "Point must be within bitmap.";
@@ -29,16 +30,77 @@ BitmapContextRep::~BitmapContextRep()
     // when it is freed.
     lastImage_.reset();
     context_.reset();
+    picture_.reset();
     bitmapData_.reset();
 }
 
 void BitmapContextRep::initialiseWithImage(const NSImage* image)
 {
-    const CFRef<::CGImage> picture = CGImageFromQVImage(image);
+    initialiseWithRasterImage(CGImageFromQVImage(image));
+}
+
+void BitmapContextRep::initialiseWithRasterImage(CFRef<::CGImage> picture)
+{
+    if (picture && borrowPixels(picture)) return;
     ARGBContext made = CGContextCreator::newARGBBitmapContextWithImage(picture.get());
     setContext(std::move(made));
     lastImage_ = CFRef<::CGImage>::adopt(CGBitmapContextCreateImage(context_.get()));
     needsUpdate_ = false;
+}
+
+// A context over the picture's own pixels, for reading only: the picture is the
+// snapshot, and nothing is copied until the rep is about to be written. The pixels of
+// a snapshot still sharing a context's buffer are settled first, so that they stay
+// where the context reads them.
+bool BitmapContextRep::borrowPixels(CFRef<::CGImage> picture)
+{
+    CGImageSettlePixels(picture.get());
+    const std::size_t width = CGImageGetWidth(picture.get()), height = CGImageGetHeight(picture.get());
+    const CFRef<CGColorSpace> space = CFRef<CGColorSpace>::adopt(CGColorSpaceCreateDeviceRGB());
+    auto* pixels = const_cast<std::uint8_t*>(CGImageGetPremultipliedARGBData(picture.get()));
+    CFRef<CGContext> context = CFRef<CGContext>::adopt(
+        CGBitmapContextCreate(pixels, width, height, 8, width * 4, space.get(), kCGImageAlphaPremultipliedFirst));
+    if (!context) return false;
+    adoptContext(nullptr);
+    context_ = std::move(context);
+    picture_ = picture;
+    lastImage_ = std::move(picture);
+    needsUpdate_ = false;
+    return true;
+}
+
+// The copy the rep would have made at the start, made on the first call that could
+// write: the content is the same, so the picture stays the snapshot.
+void BitmapContextRep::ownPixels()
+{
+    const CFRef<::CGImage> picture = picture_;
+    const bool stale = needsUpdate_;
+    setContext(CGContextCreator::newARGBBitmapContextWithImage(picture.get()));
+    if (!context_) return;
+    lastImage_ = picture;
+    needsUpdate_ = stale;
+}
+
+void BitmapContextRep::initialiseAsCopyOf(const BitmapContextRep& source)
+{
+    if (source.picture_) {
+        initialiseWithRasterImage(source.picture_);
+        return;
+    }
+    const BMPoint size = source.bitmapSize();
+    initialiseWithSize(size);
+    // Drawing the picture unscaled over the new transparent bitmap leaves exactly its
+    // bytes, so they are copied straight from the source's buffer.
+    auto* rows = static_cast<std::uint8_t*>(CGBitmapContextGetData(context()));
+    const std::uint8_t* from = source.pixelsForReading();
+    if (!rows || !from) return;
+    std::memcpy(rows, from, static_cast<std::size_t>(size.x * size.y) * 4);
+    needsUpdate_ = true;
+}
+
+const std::uint8_t* BitmapContextRep::pixelsForReading() const
+{
+    return picture_ ? CGImageGetPremultipliedARGBData(picture_.get()) : bitmapData_.get();
 }
 
 void BitmapContextRep::initialiseWithSize(BMPoint size)
@@ -57,6 +119,7 @@ void BitmapContextRep::adoptContext(CFRef<CGContext> context)
     // context, before the new one is taken over.
     lastImage_.reset();
     context_.reset();
+    picture_.reset();
     bitmapData_.reset();
     bitmapData_.reset(static_cast<std::uint8_t*>(CGBitmapContextGetData(context.get())));
     context_ = std::move(context);
@@ -87,7 +150,7 @@ void BitmapContextRep::getRawPixel(std::uint8_t dest[4], BMPoint atPoint) const
     const BMPoint size = bitmapSize();
     NSAssert(atPoint.x >= 0 && atPoint.x < size.x, "getRawPixel:atPoint:", kPointOutside);
     NSAssert(atPoint.y >= 0 && atPoint.y < size.y, "getRawPixel:atPoint:", kPointOutside);
-    const std::uint8_t* argb = bitmapData_.get() + static_cast<std::size_t>((atPoint.y * size.x + atPoint.x) * 4);
+    const std::uint8_t* argb = pixelsForReading() + static_cast<std::size_t>((atPoint.y * size.x + atPoint.x) * 4);
     dest[0] = argb[1];
     dest[1] = argb[2];
     dest[2] = argb[3];
@@ -116,6 +179,10 @@ void BitmapContextRep::dropUnsharedSnapshot()
 
 CFRef<::CGImage> BitmapContextRep::CGImage() const
 {
+    if (picture_ && (needsUpdate_ || !lastImage_)) {
+        lastImage_ = picture_;  // nothing could have written the picture's pixels
+        needsUpdate_ = false;
+    }
     if (needsUpdate_ || (!lastImage_ && context_)) {
         lastImage_.reset();
         lastImage_ = CFRef<::CGImage>::adopt(CGBitmapContextCreateImage(context_.get()));

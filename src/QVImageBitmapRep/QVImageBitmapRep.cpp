@@ -7,7 +7,6 @@
 #include "OSCommonImage.h"
 #include "platform/graphics/CGContext.h"
 
-#include <cstring>
 
 std::shared_ptr<QVImageBitmapRep> QVImageBitmapRep::imageBitmapRepWithCGSize(CGSize size)
 {
@@ -50,21 +49,9 @@ const QVImageBitmapRep::ManipulatorList& QVImageBitmapRep::madeBaseClasses() con
 std::shared_ptr<QVImageBitmapRep> QVImageBitmapRep::copyWithZone(void* /*zone*/) const
 {
     const BMPoint size = bitmapSize();
-    auto copy = QVImageBitmapRep::initWithSize(size);
-    if (!copy) return nullptr;
-    // Drawing the picture unscaled over the new transparent bitmap leaves exactly its
-    // bytes, so they are copied straight from the snapshot, which costs no copy itself.
-    const CFRef<::CGImage> snapshot = CGImage();
-    auto* rows = static_cast<std::uint8_t*>(CGBitmapContextGetData(copy->context()));
-    const std::uint8_t* source = CGImageGetPremultipliedARGBData(snapshot.get());
-    if (rows && source) {
-        const auto rowBytes = static_cast<std::size_t>(size.x) * 4;
-        const std::size_t stride = CGBitmapContextGetBytesPerRow(copy->context());
-        for (std::int64_t y = 0; y < size.y; ++y)
-            std::memcpy(rows + static_cast<std::size_t>(y) * stride, source + static_cast<std::size_t>(y) * rowBytes,
-                        rowBytes);
-    }
-    copy->setNeedsUpdate(true);
+    if (size.x == 0 || size.y == 0) return nullptr;
+    auto copy = std::make_shared<QVImageBitmapRep>();
+    copy->initialiseAsCopyOf(*this);
     return copy;
 }
 

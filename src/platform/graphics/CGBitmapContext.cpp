@@ -112,6 +112,11 @@ CGImageRef CGBitmapContextCreateImage(CGContextRef context)
     return image;
 }
 
+void CGImageSettlePixels(CGImageRef image)
+{
+    if (image && raster(image).sharedWith) prepareToWrite(*raster(image).sharedWith);
+}
+
 CGContextRef CGContextRetain(CGContextRef context)
 {
     if (context) CFRetain(context);

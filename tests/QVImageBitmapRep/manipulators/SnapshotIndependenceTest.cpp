@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
+#include <tuple>
 
 using namespace bitmaptest;
 
@@ -21,6 +23,8 @@ struct RepWrite {
     const char* name;
     std::function<void(QVImageBitmapRep&)> write;
 };
+
+void PrintTo(const RepWrite& c, std::ostream* os) { *os << c.name; }
 
 const RepWrite kRepWrites[] = {
     {"setRawPixel", [](QVImageBitmapRep& r) { const std::uint8_t p[4] = {1, 2, 3, 4}; r.setRawPixel(p, {3, 2}); }},
@@ -55,25 +59,89 @@ const RepWrite kRepWrites[] = {
     {"copyThenChangeTheCopy", [](QVImageBitmapRep& r) { r.copyWithZone()->invertColors(); }},
 };
 
-class SnapshotIndependenceTest : public ::testing::TestWithParam<RepWrite> {};
+// How the rep got its pixels: drawn pixel by pixel into its own buffer, or from a
+// picture, whose pixels it reads until it is first written, directly, through a copy,
+// or from a picture that is itself another rep's snapshot, which that rep then changes.
+enum class Origin { ownBuffer, picture, copyOfPictureRep, otherRepsSnapshot };
 
-TEST_P(SnapshotIndependenceTest, SnapshotAndPictureKeepWhatTheyShowed)
+struct Made {
+    std::shared_ptr<QVImageBitmapRep> rep;
+    std::shared_ptr<NSImage> picture;  // the picture it came from, if any
+};
+
+Made makeFrom(Origin origin, const Pixels& source)
 {
+    switch (origin) {
+    case Origin::ownBuffer: return {makeRep(source), nullptr};
+    case Origin::picture: {
+        auto picture = makeNSImage(source);
+        return {QVImageBitmapRep::initWithImage(picture.get()), picture};
+    }
+    case Origin::copyOfPictureRep: {
+        auto picture = makeNSImage(source);
+        return {QVImageBitmapRep::initWithImage(picture.get())->copyWithZone(), picture};
+    }
+    case Origin::otherRepsSnapshot: {
+        const auto other = makeRep(source);
+        auto picture = other->image();
+        auto rep = QVImageBitmapRep::initWithImage(picture.get());
+        other->invertColors();
+        other->drawImage(other->CGImage().get(), CGRectMake(2, 2, 5, 5));
+        return {rep, picture};
+    }
+    }
+    return {};
+}
+
+class SnapshotIndependenceTest : public ::testing::TestWithParam<std::tuple<RepWrite, Origin>> {};
+
+TEST_P(SnapshotIndependenceTest, SnapshotAndPicturesKeepWhatTheyShowed)
+{
+    const auto& [write, origin] = GetParam();
     const Pixels source = makePixels(17, 11, translucentGradientPixel);
-    auto rep = makeRep(source), alone = makeRep(source);
-    const CFRef<CGImage> snapshot = rep->CGImage();
-    const auto picture = rep->image();
-    GetParam().write(*rep);
-    GetParam().write(*alone);
+    const Made made = makeFrom(origin, source);
+    QVImageBitmapRep& rep = *made.rep;
+    auto alone = makeRep(source);
+    ASSERT_TRUE(bitmapsEqual(pixelsOf(rep), source));
+    const CFRef<CGImage> snapshot = rep.CGImage();
+    const auto picture = rep.image();
+    write.write(rep);
+    write.write(*alone);
 
     EXPECT_TRUE(bitmapsEqual(pixelsOf(snapshot.get()), source));
     EXPECT_TRUE(bitmapsEqual(pixelsOf(picture->representations().front()->CGImage()), source));
-    EXPECT_TRUE(bitmapsEqual(pixelsOf(*rep), pixelsOf(*alone)));
-    EXPECT_TRUE(bitmapsEqual(pixelsOf(rep->CGImage().get()), pixelsOf(*rep)));
+    if (made.picture)
+        EXPECT_TRUE(bitmapsEqual(pixelsOf(made.picture->representations().front()->CGImage()), source));
+    EXPECT_TRUE(bitmapsEqual(pixelsOf(rep), pixelsOf(*alone)));
+    EXPECT_TRUE(bitmapsEqual(pixelsOf(rep.CGImage().get()), pixelsOf(rep)));
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryWritePath, SnapshotIndependenceTest, ::testing::ValuesIn(kRepWrites),
-                         [](const auto& info) { return std::string(info.param.name); });
+std::string caseName(const ::testing::TestParamInfo<std::tuple<RepWrite, Origin>>& info)
+{
+    static const char* const origins[] = {"OwnBuffer", "Picture", "CopyOfPictureRep", "OtherRepsSnapshot"};
+    return std::string(std::get<0>(info.param).name) + "_" + origins[static_cast<int>(std::get<1>(info.param))];
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWritePath, SnapshotIndependenceTest,
+                         ::testing::Combine(::testing::ValuesIn(kRepWrites),
+                                            ::testing::Values(Origin::ownBuffer, Origin::picture,
+                                                              Origin::copyOfPictureRep, Origin::otherRepsSnapshot)),
+                         caseName);
+
+// A rep made from a picture reads it until it is written: the picture's raster image
+// is its snapshot, and a copy of the rep holds the same pixels too.
+TEST(SnapshotIndependenceTest, RepFromAPictureHoldsThePictureUntilWritten)
+{
+    const Pixels source = makePixels(6, 4, gradientPixel);
+    const auto picture = makeNSImage(source);
+    CGImageRef raster = picture->representations().front()->CGImage();
+    auto rep = QVImageBitmapRep::initWithImage(picture.get());
+    EXPECT_EQ(rep->CGImage().get(), raster);
+    EXPECT_EQ(rep->copyWithZone()->CGImage().get(), raster);
+    rep->invertColors();
+    EXPECT_NE(rep->CGImage().get(), raster);
+    EXPECT_TRUE(bitmapsEqual(pixelsOf(raster), source));
+}
 
 TEST(SnapshotIndependenceTest, SnapshotOutlivesTheRep)
 {

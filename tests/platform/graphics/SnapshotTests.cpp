@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <memory>
 
 namespace {
@@ -36,6 +37,8 @@ struct WriteCase {
     const char* name;
     std::function<void(CGContextRef, CGImageRef snapshot)> write;
 };
+
+void PrintTo(const WriteCase& c, std::ostream* os) { *os << c.name; }
 
 void fillWith(CGContextRef context, double r)
 {
