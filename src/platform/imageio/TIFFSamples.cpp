@@ -77,9 +77,28 @@ std::optional<TIFFSampleLayout> TIFFSimpleSampleLayout(TIFF* tiff)
     return layout;
 }
 
+namespace {
+// The layout the library writes its own pictures in, in a loop the compiler vectorises.
+void convertAssociatedRGBA8(const std::uint8_t* samples, std::uint8_t* argb, std::size_t width)
+{
+    for (std::size_t x = 0; x < width; ++x, samples += 4, argb += 4) {
+        const std::uint8_t a = samples[3];
+        argb[0] = a;
+        argb[1] = std::min(samples[0], a);
+        argb[2] = std::min(samples[1], a);
+        argb[3] = std::min(samples[2], a);
+    }
+}
+}  // namespace
+
 void convertTIFFRow(const TIFFSampleLayout& layout, const std::uint8_t* samples,
                     std::uint8_t* argb, std::size_t width)
 {
+    if (layout.photometric == PHOTOMETRIC_RGB && layout.bitsPerSample == 8 && layout.samplesPerPixel == 4 &&
+        layout.hasAlpha && layout.associatedAlpha) {
+        convertAssociatedRGBA8(samples, argb, width);
+        return;
+    }
     const std::size_t spp = layout.samplesPerPixel;
     const unsigned bits = layout.bitsPerSample, mask = (1u << (bits < 16 ? bits : 0)) - 1;
     // Samples under 8 bits are packed from the most significant bit of each byte.
