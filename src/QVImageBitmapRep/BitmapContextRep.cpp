@@ -164,6 +164,7 @@ void BitmapContextRep::setRawPixel(const std::uint8_t source[4], BMPoint atPoint
     NSAssert(atPoint.y >= 0 && atPoint.y < size.y, "setRawPixel:atPoint:", kPointOutside);
     // Through the context, which first gives a snapshot still reading the buffer a copy.
     auto* base = static_cast<std::uint8_t*>(CGBitmapContextGetData(context()));
+    if (!base) return;  // the rep's own copy of a picture could not be made
     std::uint8_t* argb = base + static_cast<std::size_t>((atPoint.y * size.x + atPoint.x) * 4);
     argb[0] = source[3];
     argb[1] = source[0];
