@@ -1,7 +1,8 @@
 // Cost per pixel of the library's whole-bitmap operations as the bitmap grows, from
-// 256² to 8192², beside the memory-bandwidth bound of the same bytes: a memcpy into
-// memory already in use, and one into memory just asked for, which pays the page
-// faults a new bitmap pays too. Each operation runs as a user calls it, on a rep just
+// 256² to 8192², beside the memory-bandwidth bounds of the same bytes: a memcpy into
+// memory already in use, one into memory just asked for, which pays the page faults a
+// new bitmap pays too, and the free of a bitmap's memory, which an operation that
+// replaces the bitmap pays for the old one. Each operation runs as a user calls it, on a rep just
 // copied; the figure is the median of a few rounds.
 //
 //   taskset -c N build-bench/bench/QVImageBitmapRep/size_sweep_bench [LARGEST_SIDE [SMALLEST_SIDE [OPERATION]]]
@@ -91,12 +92,19 @@ int main(int argc, char** argv)
         const int rounds = side >= 8192 ? 3 : side >= 2048 ? 7 : 15;
         const auto source = patternRep(side);
         const std::size_t bytes = std::size_t(side * side * 4);
-        if (wanted("memcpy")) {
+        {
             std::vector<std::uint8_t> from(bytes, 7), to(bytes, 1);
             note("memcpy, memory in use", side, medianMs(rounds, [] {}, [&] {
                      std::memcpy(to.data(), from.data(), bytes);
                      asm volatile("" : : "r"(to.data()) : "memory");
                  }));
+            // What an operation that replaces the bitmap pays to give the old one back.
+            std::unique_ptr<std::uint8_t, decltype(&std::free)> old(nullptr, &std::free);
+            note("free of a bitmap in use", side, medianMs(rounds, [&] {
+                     old.reset(static_cast<std::uint8_t*>(std::malloc(bytes)));
+                     std::memset(old.get(), 1, bytes);
+                     asm volatile("" : : "r"(old.get()) : "memory");
+                 }, [&] { old.reset(); }));
             note("memcpy, new memory", side, medianMs(rounds, [] {}, [&] {
                      std::unique_ptr<std::uint8_t, decltype(&std::free)> fresh(
                          static_cast<std::uint8_t*>(std::malloc(bytes)), &std::free);
@@ -125,7 +133,7 @@ int main(int argc, char** argv)
         std::printf("| %s |", name.c_str());
         const double base = nsPerPixel[name].count(1024) ? nsPerPixel[name][1024] : 0;
         for (const auto& [side, ns] : nsPerPixel[name])
-            std::printf(base > 0 ? " %.2f (%.2f) |" : " %.2f |", ns, ns / base);
+            std::printf(base > 0 ? " %.3f (%.2f) |" : " %.3f |", ns, ns / base);
         std::printf("\n");
     }
     return 0;
