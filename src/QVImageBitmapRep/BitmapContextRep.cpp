@@ -87,15 +87,14 @@ void BitmapContextRep::initialiseAsCopyOf(const BitmapContextRep& source)
         initialiseWithRasterImage(source.picture_);
         return;
     }
+    // Drawing the picture unscaled over a new transparent bitmap leaves exactly its
+    // bytes, so they are copied straight from the source's buffer into one not cleared.
     const BMPoint size = source.bitmapSize();
-    initialiseWithSize(size);
-    // Drawing the picture unscaled over the new transparent bitmap leaves exactly its
-    // bytes, so they are copied straight from the source's buffer.
-    auto* rows = static_cast<std::uint8_t*>(CGBitmapContextGetData(context()));
-    const std::uint8_t* from = source.pixelsForReading();
-    if (!rows || !from) return;
-    std::memcpy(rows, from, static_cast<std::size_t>(size.x * size.y) * 4);
-    needsUpdate_ = true;
+    ARGBContext made = CGContextCreator::newARGBBitmapContextToOverwrite(
+        CGSizeMake(static_cast<CGFloat>(size.x), static_cast<CGFloat>(size.y)));
+    if (made) std::memcpy(CGBitmapContextGetData(made.get()), source.pixelsForReading(),
+                          static_cast<std::size_t>(size.x * size.y) * 4);
+    setContext(std::move(made));  // marked out of date: the snapshot is made when asked for
 }
 
 const std::uint8_t* BitmapContextRep::pixelsForReading() const
