@@ -47,8 +47,7 @@ void BM_setSize(benchmark::State& state)
     const auto source = patternRep(side);
     for (auto _ : state) {
         state.PauseTiming();
-        auto rep = source->copyWithZone();
-        (void)rep->CGImage();  // the snapshot setSize draws from is made outside the timing
+        auto rep = source->copyWithZone();  // setSize pays for the snapshot it draws from
         state.ResumeTiming();
         rep->setSize({target, target});
         benchmark::DoNotOptimize(rep->context());

@@ -43,7 +43,8 @@ void BM_Memcpy(benchmark::State& state)
 }
 
 // In-place operations replace the bitmap, so each round starts from a fresh copy
-// made outside the timing.
+// made outside the timing; the operation pays for all it does itself, the snapshot
+// it draws from included, as a user's call does.
 template <class Operation>
 void timeOnFreshCopies(benchmark::State& state, Operation&& operation)
 {
@@ -51,7 +52,6 @@ void timeOnFreshCopies(benchmark::State& state, Operation&& operation)
     for (auto _ : state) {
         state.PauseTiming();
         auto rep = source->copyWithZone();
-        (void)rep->CGImage();
         state.ResumeTiming();
         operation(*rep);
         benchmark::DoNotOptimize(rep->context());

@@ -6,6 +6,8 @@
 #include "PeerRun.h"
 
 #include <cairo.h>
+#include <cstdio>  // jpeglib.h needs FILE
+#include <jpeglib.h>
 #include <libdeflate.h>
 #include <pixman.h>
 #include <png.h>
@@ -360,6 +362,28 @@ void codecRows(const std::string& dir)
                }, dsize);
         libdeflate_free_compressor(c);
     }
+    // libjpeg-turbo's own decode of the photo into a buffer of its own, four bytes a
+    // pixel in the library's memory order (opaque, so premultiplied alike).
+    const Bytes jpeg = readFile(dir + "/photo18mp.jpg");
+    report("photoJPEG", "libjpeg-turbo", "ARGB", medianMs([&] {
+               jpeg_decompress_struct cinfo{};
+               jpeg_error_mgr jerr{};
+               cinfo.err = jpeg_std_error(&jerr);
+               jpeg_create_decompress(&cinfo);
+               jpeg_mem_src(&cinfo, jpeg.data(), (unsigned long)jpeg.size());
+               jpeg_read_header(&cinfo, TRUE);
+               cinfo.out_color_space = JCS_EXT_ARGB;
+               jpeg_start_decompress(&cinfo);
+               const std::size_t stride = std::size_t(cinfo.output_width) * 4;
+               std::unique_ptr<std::uint8_t[]> argb(new std::uint8_t[stride * cinfo.output_height]);
+               while (cinfo.output_scanline < cinfo.output_height) {
+                   JSAMPROW row = argb.get() + std::size_t(cinfo.output_scanline) * stride;
+                   jpeg_read_scanlines(&cinfo, &row, 1);
+               }
+               jpeg_finish_decompress(&cinfo);
+               jpeg_destroy_decompress(&cinfo);
+               asm volatile("" : : "r"(argb.get()) : "memory");
+           }));
     for (long mib : {64, 16}) {
         Bytes from(std::size_t(mib) << 20, 7), to(std::size_t(mib) << 20);
         report(mib == 64 ? "memcpy64MiB" : "memcpy16MiB", "memcpy", "", medianMs([&] {

@@ -14,6 +14,9 @@
 #include "platform/imageio/CGImageSource.h"
 #include "trash/QVSimpleTrashIcon.h"
 
+#include <jpeglib.h>
+
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -56,18 +59,28 @@ struct Inputs {
     Bytes photo4096, photo1000, photo256, checker4096, checker256, icon256;
 };
 
-// A row that replaces the bitmap: each round works on a fresh copy made untimed.
+// A row that replaces the bitmap, timed as a user calls it: each round works on a rep
+// made untimed the way a user gets one, and the operation pays for everything it
+// does itself, the snapshot it draws from included. The main figure is on a rep just
+// copied (copyWithZone); the second, reported as "from a picture", on a rep just made
+// from a decoded picture (imageBitmapRepWithImage).
 void timeOnCopies(const std::string& row, const Bytes& argb, long side, const std::function<void(QVImageBitmapRep&)>& op,
                   std::shared_ptr<QVImageBitmapRep>* keep = nullptr)
 {
     const auto source = repOf(argb, side, side);
     std::shared_ptr<QVImageBitmapRep> rep;
-    const double ms = medianMs([&] { op(*rep); }, [&] {
-        rep = source->copyWithZone();
-        (void)rep->CGImage();
-    });
-    report(row, "ours", "default", ms);
+    const auto fresh = [&](const std::function<std::shared_ptr<QVImageBitmapRep>()>& make) {
+        return [&, make] {
+            rep.reset();  // the last round's result goes before the next is made
+            rep = make();
+        };
+    };
+    report(row, "ours", "default", medianMs([&] { op(*rep); }, fresh([&] { return source->copyWithZone(); })));
     if (keep) *keep = rep;
+    const auto picture = NSImage::initWithCGImage(imageOf(argb, side, side).get(), CGSizeZero);
+    report(row, "ours", "from a picture",
+           medianMs([&] { op(*rep); }, fresh([&] { return QVImageBitmapRep::imageBitmapRepWithImage(picture.get()); })));
+    rep.reset();
 }
 
 void resizeRow(const std::string& dir, const std::string& row, const Inputs& in, bool fromBig, long to,
@@ -116,6 +129,26 @@ void pixelRows(const std::string& dir, const Inputs& in)
     }
     timeOnCopies("brightness4096", in.photo4096, 4096, [](QVImageBitmapRep& rep) { rep.setBrightness(1.2); });
     timeOnCopies("quality4096", in.photo4096, 4096, [](QVImageBitmapRep& rep) { rep.setQuality(0.5); });
+    {
+        const auto source = repOf(in.photo4096, 4096, 4096);
+        std::shared_ptr<QVImageBitmapRep> copy;
+        report("copy4096", "ours", "default", medianMs([&] { copy = source->copyWithZone(); }, [&] { copy.reset(); }));
+    }
+}
+
+// The photo from its JPEG bytes in memory to a rep, as a user opens one.
+std::shared_ptr<QVImageBitmapRep> photoRep(const std::shared_ptr<NSData>& jpeg)
+{
+    const auto picture = NSImage::initWithData(*jpeg);
+    if (!picture) throw std::runtime_error("the photo does not decode");
+    return QVImageBitmapRep::imageBitmapRepWithImage(picture.get());
+}
+
+void photoRow(const std::string& dir)
+{
+    const auto jpeg = NSData::dataWithBytes(readFile(dir + "/photo18mp.jpg"));
+    std::shared_ptr<QVImageBitmapRep> rep;
+    report("photoJPEG", "ours", "default", medianMs([&] { rep = photoRep(jpeg); }, [&] { rep.reset(); }));
 }
 
 void codingRows(const std::string& dir, const Inputs& in)
@@ -160,6 +193,32 @@ void mainJob(const std::string& dir, const fs::path& parent, const std::string& 
     report("mainJob", "ours", setting, ms, bytes);
 }
 
+// Baseline JPEG of quality 90 with 2 × 2 chroma subsampling, as a camera writes.
+Bytes encodeJPEG(const Bytes& rgb, long w, long h)
+{
+    jpeg_compress_struct cinfo{};
+    jpeg_error_mgr jerr{};
+    cinfo.err = jpeg_std_error(&jerr);
+    jpeg_create_compress(&cinfo);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &buffer, &size);
+    cinfo.image_width = JDIMENSION(w), cinfo.image_height = JDIMENSION(h);
+    cinfo.input_components = 3, cinfo.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, 90, TRUE);
+    jpeg_start_compress(&cinfo, TRUE);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        JSAMPROW row = const_cast<JSAMPROW>(rgb.data() + std::size_t(cinfo.next_scanline) * std::size_t(w) * 3);
+        jpeg_write_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    Bytes out(buffer, buffer + size);
+    jpeg_destroy_compress(&cinfo);
+    std::free(buffer);
+    return out;
+}
+
 void writeInputs(const std::string& dir)
 {
     fs::create_directories(dir + "/out");
@@ -177,6 +236,7 @@ void writeInputs(const std::string& dir)
         save(std::string(name) + ".png", CGImageEncodePNG(imageOf(icon, 256, 256).get()));
     }
     save("photo256.png", CGImageEncodePNG(imageOf(photoPicture(256), 256, 256).get()));
+    save("photo18mp.jpg", encodeJPEG(photoRGB(kPhotoWidth, kPhotoHeight), kPhotoWidth, kPhotoHeight));
 }
 
 long statusKiB(const char* field)
@@ -204,6 +264,20 @@ void memory(const std::string& dir)
     report("rotate45memory", "ours", "default", 0, -1, extra);
 }
 
+// Peak resident memory of the photo's way from JPEG bytes to a rep, over its pixel bytes.
+void photoMemory(const std::string& dir)
+{
+    const auto jpeg = NSData::dataWithBytes(readFile(dir + "/photo18mp.jpg"));
+    const long before = statusKiB("VmRSS:");
+    std::ofstream("/proc/self/clear_refs") << "5";
+    auto rep = photoRep(jpeg);
+    const long peak = statusKiB("VmHWM:");
+    const BMPoint size = rep->bitmapSize();
+    const std::string extra = "\"peakKiB\": " + std::to_string(peak - before) +
+                              ", \"pixelKiB\": " + std::to_string(long(size.x * size.y * 4 / 1024));
+    report("photoJPEGmemory", "ours", "default", 0, -1, extra);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -217,10 +291,12 @@ int main(int argc, char** argv)
         writeInputs(dir);
     } else if (mode == "memory") {
         memory(dir);
+        photoMemory(dir);
     } else if (mode == "run") {
         const Inputs in(dir);
         codingRows(dir, in);
         pixelRows(dir, in);
+        photoRow(dir);
         mainJob(dir, fs::temp_directory_path(), "default");
         if (fs::is_directory("/dev/shm")) mainJob(dir, "/dev/shm", "in /dev/shm");
     } else {

@@ -47,6 +47,28 @@ Bytes photoPicture(long side)
     return out;
 }
 
+Bytes photoRGB(long width, long height)
+{
+    Bytes out(std::size_t(width * height) * 3);
+    const double w = double(width), h = double(height);
+    const auto byte = [](double v) { return std::uint8_t(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
+    for (long y = 0; y < height; ++y)
+        for (long x = 0; x < width; ++x) {
+            const double u = (x + 0.5) / w, v = (y + 0.5) / h;
+            const double noise = (double(hash(std::uint32_t(x), std::uint32_t(y), 11) >> 24) - 127.5) / 255 * 0.06;
+            double r = 0.3 + 0.5 * u + 0.1 * std::sin(v * 11) + noise;
+            double g = 0.45 + 0.35 * std::sin(u * 6 + v * 4) + noise;
+            double b = 0.75 - 0.55 * v + 0.1 * std::cos(u * 17) + noise;
+            const double dx = u - 0.62, dy = (v - 0.45) * h / w;
+            if (dx * dx + dy * dy < 0.02) r = 0.92, g = 0.8, b = 0.15;           // a hard-edged disc
+            if (u > 0.12 && u < 0.3 && v > 0.5 && v < 0.8) r = g = b = 0.08 + noise;  // a dark block
+            if (std::fmod(u * 60, 1.0) < 0.08 && v < 0.25) r = g = b = 0.97;       // thin stripes
+            const std::size_t i = std::size_t(y * width + x) * 3;
+            out[i] = byte(r), out[i + 1] = byte(g), out[i + 2] = byte(b);
+        }
+    return out;
+}
+
 Bytes checkerboard(long side)
 {
     Bytes out(std::size_t(side * side) * 4);

@@ -10,6 +10,11 @@ namespace peers {
 // alpha with a fully transparent corner, laid out relative to the side so that every
 // size shows the same scene.
 Bytes photoPicture(long side);
+// An opaque photo-like picture of any shape in straight R, G, B (3 bytes a pixel),
+// for the encoded photo: the same kind of scene, smooth areas, grain and edges.
+Bytes photoRGB(long width, long height);
+// The encoded photo's size: 18 megapixels, 3:2.
+inline constexpr long kPhotoWidth = 5196, kPhotoHeight = 3464;
 // A 1-pixel black and white checkerboard, opaque.
 Bytes checkerboard(long side);
 // A Trash-like icon: an opaque shaded body with antialiased edges and a little grain

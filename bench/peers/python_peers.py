@@ -179,6 +179,13 @@ def coding_rows():
     report("encode256", "opencv", "default", ms, sizes["opencv"])
 
 
+def photo_rows():
+    jpeg = open(os.path.join(DIR, "photo18mp.jpg"), "rb").read()
+    report("photoJPEG", "pillow", "RGB", median_ms(lambda: Image.open(io.BytesIO(jpeg)).load()))
+    buf = np.frombuffer(jpeg, np.uint8)
+    report("photoJPEG", "opencv", "BGR", median_ms(lambda: cv2.imdecode(buf, cv2.IMREAD_COLOR)))
+
+
 def main_job(fsync, parent=None):
     """The Trash job in Pillow: two files in, LANCZOS reductions, four files written
     through a temporary file and a rename each."""
@@ -226,6 +233,7 @@ def main():
     fit_rows(photo4096)
     rotation_rows(photo4096)
     pixel_rows(photo4096)
+    photo_rows()
     main_job(False)
     main_job(True)
     if os.path.isdir("/dev/shm"):

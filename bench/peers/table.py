@@ -36,6 +36,9 @@ ROWS = [
     ("invert4096", "invertColors 4096²", "memcpy64MiB", "≤ 1.0 × memcpy", 1.0, "limit"),
     ("brightness4096", "setBrightness: 4096²", "memcpy64MiB", "≤ 2.0 × memcpy", 2.0, "limit"),
     ("quality4096", "setQuality: 0.5, 4096²", None, "—", None, None),
+    ("copy4096", "copyWithZone 4096²", "memcpy64MiB", "—", None, "limit"),
+    ("photoJPEG", "18-MP JPEG photo into a rep (imageBitmapRepWithImage)", "photoJPEG:libjpeg-turbo",
+     "≤ 1.1 × libjpeg-turbo", 1.1, "limit"),
     ("encode256", "PNG encode 256² icon", None, "—", None, None),
     ("mainJob", "main job (2 PNG in, 4 PNG out)", None, "≤ 0.25 × Pillow, bytes ≤ 1.15 ×", 0.25, "pillow"),
 ]
@@ -111,7 +114,8 @@ def main():
     by_row = collections.defaultdict(list)
     for r in results:
         by_row[r["row"]].append(r)
-    ours = {r["row"]: r for r in results if r["peer"] == "ours" and "/dev/shm" not in r["setting"]}
+    ours = {r["row"]: r for r in results
+            if r["peer"] == "ours" and "/dev/shm" not in r["setting"] and r["setting"] != "from a picture"}
 
     def counts(r):
         q = quality.get((r["row"], r["peer"], "".join(c if c.isalnum() else "_" for c in r["setting"])))
@@ -139,9 +143,12 @@ def main():
                 if best is None or fastest["ms"] < best["ms"]:
                     best = fastest
         limit = ""
-        if limit_row and by_row[limit_row]:
-            limit_result = by_row[limit_row][0]
-            limit = f"{'memcpy' if limit_row.startswith('memcpy') else 'untagged'} {ms_text(limit_result['ms'])}"
+        limit_name, _, limit_peer = (limit_row or "").partition(":")
+        limits = [r for r in by_row[limit_name] if not limit_peer or r["peer"] == limit_peer] if limit_row else []
+        if limits:
+            limit_result = limits[0]
+            limit_label = "untagged" if limit_name == "decodeUntagged4096" else limit_result["peer"]
+            limit = f"{limit_label} {ms_text(limit_result['ms'])}"
             if against == "limit":
                 best = limit_result
         if row in ("encode256", "mainJob"):
@@ -177,6 +184,21 @@ def main():
               f"larger bitmap {mem['largerKiB'] // 1024} MiB | {ratio:.2f} × larger bitmap "
               f"({mem['duringKiB'] / mem['largerKiB']:.2f} × above the held picture) | ≤ 3.5 × | "
               f"{'yes' if ratio <= 3.5 else 'no'} |")
+    photo_mem = ours.get("photoJPEGmemory")
+    if photo_mem:
+        ratio = photo_mem["peakKiB"] / photo_mem["pixelKiB"]
+        print(f"| peak memory of the 18-MP JPEG photo into a rep | {photo_mem['peakKiB'] // 1024} MiB | | | | | | | "
+              f"pixel bytes {photo_mem['pixelKiB'] // 1024} MiB | {ratio:.2f} × pixel bytes | ≤ 1.5 × | "
+              f"{'yes' if ratio <= 1.5 else 'no'} |")
+    print()
+    print("The same rows on a rep just made from a decoded picture (imageBitmapRepWithImage) instead of one just copied:")
+    print()
+    print("| Operation | Ours ms, from a picture | Ours ms, on a copy |")
+    print("|---|---:|---:|")
+    for row, label, *_ in ROWS:
+        for r in by_row[row]:
+            if r["peer"] == "ours" and r["setting"] == "from a picture" and row in ours:
+                print(f"| {label} | {ms_text(r['ms'])} | {ms_text(ours[row]['ms'])} |")
     print()
     print("Reductions: checkerboard worst deviation from 127.5 (rule ±2) and PSNR (dB) against Lanczos-3 in double precision.")
     print()

@@ -7,6 +7,7 @@
 #include "platform/foundation/NSAssertionHandler.h"
 
 #include <cstddef>
+#include <cstring>
 
 namespace {
 constexpr const char* kPointOutside = "Point must be within bitmap.";
@@ -24,19 +25,81 @@ std::shared_ptr<BitmapContextRep> BitmapContextRep::initWithSize(BMPoint size)
 
 BitmapContextRep::~BitmapContextRep()
 {
-    // Context first, so that nothing can still draw into the buffer when it is freed.
-    context_.reset();
-    bitmapData_.reset();
+    // The snapshot first, so that one nobody else holds goes without taking a copy of
+    // the pixels; then the context, so that nothing can still draw into the buffer
+    // when it is freed.
     lastImage_.reset();
+    context_.reset();
+    picture_.reset();
+    bitmapData_.reset();
 }
 
 void BitmapContextRep::initialiseWithImage(const NSImage* image)
 {
-    const CFRef<::CGImage> picture = CGImageFromQVImage(image);
+    initialiseWithRasterImage(CGImageFromQVImage(image));
+}
+
+void BitmapContextRep::initialiseWithRasterImage(CFRef<::CGImage> picture)
+{
+    if (picture && borrowPixels(picture)) return;
     ARGBContext made = CGContextCreator::newARGBBitmapContextWithImage(picture.get());
     setContext(std::move(made));
     lastImage_ = CFRef<::CGImage>::adopt(CGBitmapContextCreateImage(context_.get()));
     needsUpdate_ = false;
+}
+
+// A context over the picture's own pixels, for reading only: the picture is the
+// snapshot, and nothing is copied until the rep is about to be written. The pixels of
+// a snapshot still sharing a context's buffer are settled first, so that they stay
+// where the context reads them.
+bool BitmapContextRep::borrowPixels(CFRef<::CGImage> picture)
+{
+    CGImageSettlePixels(picture.get());
+    const std::size_t width = CGImageGetWidth(picture.get()), height = CGImageGetHeight(picture.get());
+    const CFRef<CGColorSpace> space = CFRef<CGColorSpace>::adopt(CGColorSpaceCreateDeviceRGB());
+    auto* pixels = const_cast<std::uint8_t*>(CGImageGetPremultipliedARGBData(picture.get()));
+    CFRef<CGContext> context = CFRef<CGContext>::adopt(
+        CGBitmapContextCreate(pixels, width, height, 8, width * 4, space.get(), kCGImageAlphaPremultipliedFirst));
+    if (!context) return false;
+    adoptContext(nullptr);
+    context_ = std::move(context);
+    picture_ = picture;
+    lastImage_ = std::move(picture);
+    needsUpdate_ = false;
+    return true;
+}
+
+// The copy the rep would have made at the start, made on the first call that could
+// write: the content is the same, so the picture stays the snapshot.
+void BitmapContextRep::ownPixels()
+{
+    const CFRef<::CGImage> picture = picture_;
+    const bool stale = needsUpdate_;
+    setContext(CGContextCreator::newARGBBitmapContextWithImage(picture.get()));
+    if (!context_) return;
+    lastImage_ = picture;
+    needsUpdate_ = stale;
+}
+
+void BitmapContextRep::initialiseAsCopyOf(const BitmapContextRep& source)
+{
+    if (source.picture_) {
+        initialiseWithRasterImage(source.picture_);
+        return;
+    }
+    // Drawing the picture unscaled over a new transparent bitmap leaves exactly its
+    // bytes, so they are copied straight from the source's buffer into one not cleared.
+    const BMPoint size = source.bitmapSize();
+    ARGBContext made = CGContextCreator::newARGBBitmapContextToOverwrite(
+        CGSizeMake(static_cast<CGFloat>(size.x), static_cast<CGFloat>(size.y)));
+    if (made) std::memcpy(CGBitmapContextGetData(made.get()), source.pixelsForReading(),
+                          static_cast<std::size_t>(size.x * size.y) * 4);
+    setContext(std::move(made));  // marked out of date: the snapshot is made when asked for
+}
+
+const std::uint8_t* BitmapContextRep::pixelsForReading() const
+{
+    return picture_ ? CGImageGetPremultipliedARGBData(picture_.get()) : bitmapData_.get();
 }
 
 void BitmapContextRep::initialiseWithSize(BMPoint size)
@@ -50,8 +113,12 @@ void BitmapContextRep::initialiseWithSize(BMPoint size)
 
 void BitmapContextRep::adoptContext(CFRef<CGContext> context)
 {
-    // The old buffer goes right after its context, before the new one is taken over.
+    // The old snapshot is out of date: let go first, it needs no copy of the pixels
+    // unless someone else still holds it. The old buffer goes right after its
+    // context, before the new one is taken over.
+    lastImage_.reset();
     context_.reset();
+    picture_.reset();
     bitmapData_.reset();
     bitmapData_.reset(static_cast<std::uint8_t*>(CGBitmapContextGetData(context.get())));
     context_ = std::move(context);
@@ -82,7 +149,7 @@ void BitmapContextRep::getRawPixel(std::uint8_t dest[4], BMPoint atPoint) const
     const BMPoint size = bitmapSize();
     NSAssert(atPoint.x >= 0 && atPoint.x < size.x, "getRawPixel:atPoint:", kPointOutside);
     NSAssert(atPoint.y >= 0 && atPoint.y < size.y, "getRawPixel:atPoint:", kPointOutside);
-    const std::uint8_t* argb = bitmapData_.get() + static_cast<std::size_t>((atPoint.y * size.x + atPoint.x) * 4);
+    const std::uint8_t* argb = pixelsForReading() + static_cast<std::size_t>((atPoint.y * size.x + atPoint.x) * 4);
     dest[0] = argb[1];
     dest[1] = argb[2];
     dest[2] = argb[3];
@@ -94,7 +161,10 @@ void BitmapContextRep::setRawPixel(const std::uint8_t source[4], BMPoint atPoint
     const BMPoint size = bitmapSize();
     NSAssert(atPoint.x >= 0 && atPoint.x < size.x, "setRawPixel:atPoint:", kPointOutside);
     NSAssert(atPoint.y >= 0 && atPoint.y < size.y, "setRawPixel:atPoint:", kPointOutside);
-    std::uint8_t* argb = bitmapData_.get() + static_cast<std::size_t>((atPoint.y * size.x + atPoint.x) * 4);
+    // Through the context, which first gives a snapshot still reading the buffer a copy.
+    auto* base = static_cast<std::uint8_t*>(CGBitmapContextGetData(context()));
+    if (!base) return;  // the rep's own copy of a picture could not be made
+    std::uint8_t* argb = base + static_cast<std::size_t>((atPoint.y * size.x + atPoint.x) * 4);
     argb[0] = source[3];
     argb[1] = source[0];
     argb[2] = source[1];
@@ -102,9 +172,18 @@ void BitmapContextRep::setRawPixel(const std::uint8_t source[4], BMPoint atPoint
     needsUpdate_ = true;
 }
 
+void BitmapContextRep::dropUnsharedSnapshot()
+{
+    if (lastImage_ && lastImage_->retainCount == 1) lastImage_.reset();
+}
+
 CFRef<::CGImage> BitmapContextRep::CGImage() const
 {
-    if (needsUpdate_) {
+    if (picture_ && (needsUpdate_ || !lastImage_)) {
+        lastImage_ = picture_;  // nothing could have written the picture's pixels
+        needsUpdate_ = false;
+    }
+    if (needsUpdate_ || (!lastImage_ && context_)) {
         lastImage_.reset();
         lastImage_ = CFRef<::CGImage>::adopt(CGBitmapContextCreateImage(context_.get()));
         needsUpdate_ = false;

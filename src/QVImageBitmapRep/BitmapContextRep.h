@@ -41,8 +41,17 @@ public:
     virtual ~BitmapContextRep();
 
     // The held context, borrowed: valid only while the rep holds it. Whoever draws
-    // into it calls setNeedsUpdate(true) afterwards.
-    CGContextRef context() { return context_.get(); }
+    // into it calls setNeedsUpdate(true) afterwards. A rep that still reads the
+    // picture it was made from takes its own copy here, before it can be drawn into,
+    // so the context may be another than before the call; the cached snapshot is let
+    // go when nobody else holds it, so that the drawing need not first give it a copy
+    // of the pixels (a new snapshot costs no copy).
+    CGContextRef context()
+    {
+        if (picture_) ownPixels();
+        dropUnsharedSnapshot();
+        return context_.get();
+    }
     // The same context seen through a const rep: for identity only, not for drawing.
     const CGContext* context() const { return context_.get(); }
     // The everyday hand-over: the rep takes one reference to the context and takes
@@ -71,6 +80,12 @@ public:
 protected:
     // The steps of the two factories, shared with the derived reps' factories.
     void initialiseWithImage(const NSImage* image);
+    // The picture's own raster image, held rather than copied until the rep is first
+    // written; no context for null.
+    void initialiseWithRasterImage(CFRef<::CGImage> picture);
+    // The same pixels as `source`, which has a bitmap: the picture a rep made from one
+    // still holds is held too, any other bitmap is copied.
+    void initialiseAsCopyOf(const BitmapContextRep& source);
     void initialiseWithSize(BMPoint size);
 
     template <class Rep>
@@ -91,9 +106,17 @@ protected:
 
 private:
     void adoptContext(CFRef<CGContext> context);
+    bool borrowPixels(CFRef<::CGImage> picture);
+    void ownPixels();
+    void dropUnsharedSnapshot();
+    const std::uint8_t* pixelsForReading() const;
 
     CFRef<CGContext> context_;
     mutable CFRef<::CGImage> lastImage_;  // the snapshot cache, kept by CGImage()
-    MallocBuffer bitmapData_;             // the buffer of context_
+    MallocBuffer bitmapData_;             // the buffer of context_, unless picture_ is set
+    // While set, context_ reads the pixels of this raster image, which never change:
+    // the rep made from a picture holds it instead of a copy until anything could
+    // write through the context, and then takes a buffer of its own (ownPixels).
+    CFRef<::CGImage> picture_;
     mutable bool needsUpdate_ = false;    // lastImage_ may be out of date
 };

@@ -30,9 +30,12 @@ void redrawInFrame(BitmapScaleManipulator& manipulator, BMPoint frame, Proportio
     const double dh = static_cast<double>(current.y) * scale;
     const double fw = static_cast<double>(frame.x);
     const double fh = static_cast<double>(frame.y);
-    const CFRef<CGImage> picture = manipulator.CGImage();
     ARGBContext canvas = CGContextCreator::newARGBBitmapContextWithSize(CGSizeMake(fw, fh));
-    CGContextDrawImage(canvas.get(), CGRectMake(fw / 2 - dw / 2, fh / 2 - dh / 2, dw, dh), picture.get());
+    {
+        // Let go before the old context goes, so that the snapshot needs no copy.
+        const CFRef<CGImage> picture = manipulator.CGImage();
+        CGContextDrawImage(canvas.get(), CGRectMake(fw / 2 - dw / 2, fh / 2 - dh / 2, dw, dh), picture.get());
+    }
     manipulator.setContext(std::move(canvas));
 }
 
@@ -43,8 +46,11 @@ void BitmapScaleManipulator::setSize(BMPoint size)
     const double width = static_cast<double>(size.x);
     const double height = static_cast<double>(size.y);
     ARGBContext canvas = CGContextCreator::newARGBBitmapContextWithSize(CGSizeMake(width, height));
-    const CFRef<::CGImage> picture = CGImage();
-    CGContextDrawImage(canvas.get(), CGRectMake(0, 0, width, height), picture.get());
+    {
+        // Let go before the old context goes, so that the snapshot needs no copy.
+        const CFRef<::CGImage> picture = CGImage();
+        CGContextDrawImage(canvas.get(), CGRectMake(0, 0, width, height), picture.get());
+    }
     setContext(std::move(canvas));
 }
 

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -32,7 +33,9 @@ std::size_t pixelSide(double rounded)
 // Every failure after the colour space is made ends here with its one line; a size the
 // signed 32-bit counts cannot hold is refused as the bitmap context itself refuses it,
 // before any memory is asked for.
-ARGBContext makeContext(std::size_t width, std::size_t height)
+enum class Contents { transparent, overwritten };
+
+ARGBContext makeContext(std::size_t width, std::size_t height, Contents contents = Contents::transparent)
 {
     const ColorSpaceHandle colorSpace(CGColorSpaceCreateDeviceRGB());
     if (!colorSpace) {
@@ -48,7 +51,10 @@ ARGBContext makeContext(std::size_t width, std::size_t height)
     // calloc is malloc with the clearing to transparent black done by the allocator,
     // which gets fresh pages from the system already zeroed instead of clearing them
     // again; the buffer is still the owner's to free with free.
-    MallocBuffer buffer(static_cast<std::uint8_t*>(std::calloc(byteCount, 1)));
+    // A buffer the caller overwrites whole is not cleared at all: memory the allocator
+    // reuses would otherwise be cleared only to be written again.
+    MallocBuffer buffer(static_cast<std::uint8_t*>(contents == Contents::transparent ? std::calloc(byteCount, 1)
+                                                                                     : std::malloc(byteCount)));
     if (!buffer) {
         NSLog(kMallocFailed);
         return {};
@@ -70,14 +76,20 @@ ARGBContext CGContextCreator::newARGBBitmapContextWithSize(CGSize size)
     return makeContext(pixelSide(std::round(size.width)), pixelSide(std::round(size.height)));
 }
 
+ARGBContext CGContextCreator::newARGBBitmapContextToOverwrite(CGSize size)
+{
+    return makeContext(pixelSide(std::round(size.width)), pixelSide(std::round(size.height)), Contents::overwritten);
+}
+
 ARGBContext CGContextCreator::newARGBBitmapContextWithImage(CGImageRef image)
 {
     const std::size_t width = CGImageGetWidth(image);
     const std::size_t height = CGImageGetHeight(image);
-    ARGBContext context = makeContext(width, height);
+    ARGBContext context = makeContext(width, height, Contents::overwritten);
     if (!context) return context;
-    const CGRect whole = CGRectMake(0, 0, static_cast<CGFloat>(width), static_cast<CGFloat>(height));
-    CGContextClearRect(context.get(), whole);
-    CGContextDrawImage(context.get(), whole, image);
+    // Clearing the new bitmap and drawing the picture over it one pixel per pixel
+    // leaves exactly the picture's bytes, in the same format: they are copied.
+    auto* rows = static_cast<std::uint8_t*>(CGBitmapContextGetData(context.get()));
+    std::memcpy(rows, CGImageGetPremultipliedARGBData(image), width * height * 4);
     return context;
 }

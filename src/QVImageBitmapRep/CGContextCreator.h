@@ -11,6 +11,9 @@ class CGContextCreator {
 public:
     // A transparent context of round(width) × round(height) pixels, or empty.
     static ARGBContext newARGBBitmapContextWithSize(CGSize size);
+    // As newARGBBitmapContextWithSize, but the pixels are left as the allocator gives
+    // them, for a caller that writes every one before anything reads them.
+    static ARGBContext newARGBBitmapContextToOverwrite(CGSize size);
     // A context of the raster image's pixel size holding a copy of its picture, or empty.
     static ARGBContext newARGBBitmapContextWithImage(CGImageRef image);
 };

@@ -7,6 +7,7 @@
 #include "OSCommonImage.h"
 #include "platform/graphics/CGContext.h"
 
+
 std::shared_ptr<QVImageBitmapRep> QVImageBitmapRep::imageBitmapRepWithCGSize(CGSize size)
 {
     return initWithSize(BMPointFromSize(size));
@@ -48,13 +49,9 @@ const QVImageBitmapRep::ManipulatorList& QVImageBitmapRep::madeBaseClasses() con
 std::shared_ptr<QVImageBitmapRep> QVImageBitmapRep::copyWithZone(void* /*zone*/) const
 {
     const BMPoint size = bitmapSize();
-    auto copy = QVImageBitmapRep::initWithSize(size);
-    if (!copy) return nullptr;
-    const CFRef<::CGImage> snapshot = CGImage();
-    CGContextDrawImage(copy->context(),
-                       CGRectMake(0, 0, static_cast<CGFloat>(size.x), static_cast<CGFloat>(size.y)),
-                       snapshot.get());
-    copy->setNeedsUpdate(true);
+    if (size.x == 0 || size.y == 0) return nullptr;
+    auto copy = std::make_shared<QVImageBitmapRep>();
+    copy->initialiseAsCopyOf(*this);
     return copy;
 }
 

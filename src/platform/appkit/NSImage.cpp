@@ -29,7 +29,8 @@ std::int64_t declaredBytes(const CGImageSourceProperties& properties)
 std::vector<std::shared_ptr<NSBitmapImageRep>> decodeRepresentations(std::span<const std::uint8_t> bytes)
 {
     std::vector<std::shared_ptr<NSBitmapImageRep>> reps;
-    SourceHandle source(CGImageSourceCreateWithData(bytes), CGImageSourceRelease);
+    // The bytes outlive the source, which goes when this returns: no copy of them.
+    SourceHandle source(CGImageSourceCreateWithDataNoCopy(bytes), CGImageSourceRelease);
     if (!source) return reps;
     std::size_t count = std::min(CGImageSourceGetCount(source.get()), kMaxPages);
     std::int64_t budgetLeft = kDecodedBytesBudget;

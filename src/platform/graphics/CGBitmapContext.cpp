@@ -2,8 +2,10 @@
 
 #include "platform/graphics/CGContext_p.h"
 #include "platform/graphics/CGPixelLimits.h"
+#include "platform/graphics/RasterImage_p.h"
 
 #include <cstring>
+#include <memory>
 
 namespace {
 bool layoutIsValid(std::size_t width, std::size_t height, std::size_t bitsPerComponent,
@@ -16,7 +18,38 @@ bool layoutIsValid(std::size_t width, std::size_t height, std::size_t bitsPerCom
     if (bytesPerRow > static_cast<std::size_t>(kCGMaxBitmapBytes)) return false;
     return height <= static_cast<std::size_t>(kCGMaxBitmapBytes) / bytesPerRow;
 }
+// The context's pixels as a raster image's own rows, without the padding of its rows.
+std::vector<std::uint8_t> copyOfPixels(const BitmapContext& context)
+{
+    const std::size_t rowBytes = context.width * 4;
+    std::vector<std::uint8_t> pixels(rowBytes * context.height);
+    if (context.bytesPerRow == rowBytes) {
+        std::memcpy(pixels.data(), context.data, pixels.size());
+        return pixels;
+    }
+    for (std::size_t row = 0; row < context.height; ++row)
+        std::memcpy(pixels.data() + row * rowBytes, context.data + row * context.bytesPerRow, rowBytes);
+    return pixels;
+}
 }  // namespace
+
+BitmapContext::~BitmapContext()
+{
+    // The buffer is the caller's, who may free it as soon as this returns.
+    prepareToWrite(*this);
+}
+
+void prepareToWrite(BitmapContext& context)
+{
+    if (context.snapshots.empty()) return;
+    const auto own = std::make_shared<const std::vector<std::uint8_t>>(copyOfPixels(context));
+    for (RasterImage* image : context.snapshots) {
+        image->own = own;
+        image->pixels = own->data();
+        image->sharedWith = nullptr;
+    }
+    context.snapshots.clear();
+}
 
 CGContextRef CGBitmapContextCreate(void* data, std::size_t width, std::size_t height,
                                    std::size_t bitsPerComponent, std::size_t bytesPerRow,
@@ -39,7 +72,10 @@ CGContextRef CGBitmapContextCreate(void* data, std::size_t width, std::size_t he
 
 void* CGBitmapContextGetData(CGContextRef context)
 {
-    return context ? impl(context).data : nullptr;
+    if (!context) return nullptr;
+    // Whoever holds the pointer may write through it at any time from now on.
+    prepareToWrite(impl(context));
+    return impl(context).data;
 }
 
 std::size_t CGBitmapContextGetWidth(CGContextRef context)
@@ -60,11 +96,25 @@ std::size_t CGBitmapContextGetBytesPerRow(CGContextRef context)
 CGImageRef CGBitmapContextCreateImage(CGContextRef context)
 {
     if (!context) return nullptr;
-    const std::size_t rowBytes = impl(context).width * 4;
-    std::vector<std::uint8_t> pixels(rowBytes * impl(context).height);
-    for (std::size_t row = 0; row < impl(context).height; ++row)
-        std::memcpy(pixels.data() + row * rowBytes, impl(context).data + row * impl(context).bytesPerRow, rowBytes);
-    return CGImageCreateWithPremultipliedARGB(impl(context).width, impl(context).height, std::move(pixels));
+    BitmapContext& bitmap = impl(context);
+    if (bitmap.bytesPerRow != bitmap.width * 4)
+        return CGImageCreateWithPremultipliedARGB(bitmap.width, bitmap.height, copyOfPixels(bitmap));
+    // Copy on write: the snapshot reads the buffer itself until the context is next
+    // written or goes, and only then takes a copy, so a snapshot that goes first, as
+    // the usual one does, costs no copy at all.
+    bitmap.snapshots.reserve(bitmap.snapshots.size() + 1);
+    auto* image = new RasterImage;
+    image->width = bitmap.width;
+    image->height = bitmap.height;
+    image->pixels = bitmap.data;
+    image->sharedWith = &bitmap;
+    bitmap.snapshots.push_back(image);
+    return image;
+}
+
+void CGImageSettlePixels(CGImageRef image)
+{
+    if (image && raster(image).sharedWith) prepareToWrite(*raster(image).sharedWith);
 }
 
 CGContextRef CGContextRetain(CGContextRef context)

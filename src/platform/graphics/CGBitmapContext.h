@@ -26,11 +26,15 @@ inline constexpr std::uint32_t kCGImageAlphaPremultipliedFirst = 2;
 CGContextRef CGBitmapContextCreate(void* data, std::size_t width, std::size_t height,
                                    std::size_t bitsPerComponent, std::size_t bytesPerRow,
                                    CGColorSpaceRef space, std::uint32_t bitmapInfo);
+// The buffer, to be written at will: snapshots sharing it take their copy first.
 void* CGBitmapContextGetData(CGContextRef context);          // null without a context
 std::size_t CGBitmapContextGetWidth(CGContextRef context);   // 0 without a context
 std::size_t CGBitmapContextGetHeight(CGContextRef context);  // 0 without a context
 std::size_t CGBitmapContextGetBytesPerRow(CGContextRef context);
 // A snapshot of the pixels that later drawing does not change; null without a context.
+// It costs no copy: it shares the context's buffer until the context is next written
+// (drawn into, filled, cleared, or its buffer handed out by CGBitmapContextGetData) or
+// released, and only then takes a copy of its own, one for all such snapshots.
 CGImageRef CGBitmapContextCreateImage(CGContextRef context);
 
 CGContextRef CGContextRetain(CGContextRef context);  // null-safe, returns its argument

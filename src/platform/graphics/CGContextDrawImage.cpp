@@ -1,6 +1,7 @@
 #include "platform/graphics/CGContext.h"
 
 #include "platform/graphics/AffineMath_p.h"
+#include "platform/graphics/CGContext_p.h"
 #include "platform/graphics/DrawImage_p.h"
 
 namespace {
@@ -29,6 +30,7 @@ void CGContextDrawImage(CGContextRef context, CGRect rect, CGImageRef image)
     const CGAffineTransform toDevice =
         snapNearWholeNumbers(CGAffineTransformConcat(imageToUser(rect, image), userToDevice(impl(context))));
     if (!invert(toDevice)) return;  // not finite, or flat: nothing to see
+    prepareToWrite(impl(context));
     if (toDevice.b == 0 && toDevice.c == 0)
         drawAxisAligned(impl(context), image, toDevice);
     else

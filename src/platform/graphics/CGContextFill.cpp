@@ -17,6 +17,7 @@ void inBands(BitmapContext& context, DevicePolygon polygon, void (*use)(BitmapCo
     if (!polygon.empty()) shapes.push_back(std::move(polygon));
     const IntRect area = polygonsBounds(shapes, drawableBounds(context));
     if (area.empty()) return;
+    prepareToWrite(context);
     CoverageRasterizer rasterizer(area.width());
     for (std::int64_t y = area.y0; y < area.y1; y += kBandRows)
         use(context, rasterizer.rasterize(shapes, {area.x0, y, area.x1, std::min(y + kBandRows, area.y1)}));

@@ -18,7 +18,12 @@ struct GraphicsState {
     std::array<CGFloat, 4> fillColor{0, 0, 0, 1};
 };
 
+struct RasterImage;
+
 struct BitmapContext final : CGContext {
+    BitmapContext() = default;
+    ~BitmapContext() override;
+
     std::uint8_t* data = nullptr;  // the caller's, never freed here
     std::size_t width = 0;
     std::size_t height = 0;
@@ -28,7 +33,15 @@ struct BitmapContext final : CGContext {
     GraphicsState state;
     std::vector<GraphicsState> savedStates;
     std::vector<DevicePolygon> path;  // in device space, fixed when each shape is added
+    // The snapshots still reading `data` itself (not owned): taken with no copy, they
+    // get a copy of the pixels before anything can change them.
+    std::vector<RasterImage*> snapshots;
 };
+
+// Ends the sharing of the context's buffer with its snapshots, which keep the pixels
+// they showed; every operation that writes the pixels, or hands out a pointer through
+// which they can be written, calls this first.
+void prepareToWrite(BitmapContext& context);
 
 inline BitmapContext& impl(CGContextRef context)
 {

@@ -1,19 +1,15 @@
 #include "platform/graphics/CGImage.h"
 
+#include "platform/graphics/CGContext_p.h"
 #include "platform/graphics/CGPixelLimits.h"
+#include "platform/graphics/RasterImage_p.h"
 
-namespace {
-struct RasterImage final : CGImage {
-    std::size_t width = 0;
-    std::size_t height = 0;
-    std::vector<std::uint8_t> pixels;
-};
+#include <algorithm>
 
-const RasterImage& raster(CGImageRef image)
+RasterImage::~RasterImage()
 {
-    return *static_cast<const RasterImage*>(image);
+    if (sharedWith) std::erase(sharedWith->snapshots, this);
 }
-}  // namespace
 
 CGImageRef CGImageCreateWithPremultipliedARGB(std::size_t width, std::size_t height,
                                               std::vector<std::uint8_t> premultipliedARGB)
@@ -23,7 +19,9 @@ CGImageRef CGImageCreateWithPremultipliedARGB(std::size_t width, std::size_t hei
     auto* image = new RasterImage;
     image->width = width;
     image->height = height;
-    image->pixels = std::move(premultipliedARGB);
+    auto own = std::make_shared<const std::vector<std::uint8_t>>(std::move(premultipliedARGB));
+    image->pixels = own->data();
+    image->own = std::move(own);
     return image;
 }
 
@@ -39,7 +37,7 @@ std::size_t CGImageGetHeight(CGImageRef image)
 
 const std::uint8_t* CGImageGetPremultipliedARGBData(CGImageRef image)
 {
-    return image ? raster(image).pixels.data() : nullptr;
+    return image ? raster(image).pixels : nullptr;
 }
 
 CGImageRef CGImageRetain(CGImageRef image)

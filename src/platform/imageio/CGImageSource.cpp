@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <new>
+#include <span>
 #include <vector>
 
 namespace {
@@ -14,10 +15,12 @@ enum class ImageFormat { png, jpeg, tiff, webp };
 
 struct CGImageSource : CFObject {
     CGImageSource(std::vector<std::uint8_t> bytes, ImageFormat kind)
-        : data(std::move(bytes)), format(kind)
+        : owned(std::move(bytes)), data(owned), format(kind)
     {
     }
-    const std::vector<std::uint8_t> data;
+    CGImageSource(std::span<const std::uint8_t> borrowed, ImageFormat kind) : data(borrowed), format(kind) {}
+    const std::vector<std::uint8_t> owned;  // empty when the caller keeps the bytes
+    const std::span<const std::uint8_t> data;
     const ImageFormat format;
     std::size_t pageCount = 1;
 };
@@ -60,20 +63,34 @@ bool readProperties(const CGImageSource& source, std::size_t index, CGImageSourc
 
 }  // namespace
 
-CGImageSourceRef CGImageSourceCreateWithData(std::span<const std::uint8_t> data, const void*)
+namespace {
+
+CGImageSourceRef createSource(std::span<const std::uint8_t> data, bool copy)
 {
     ImageFormat format;
     if (data.empty() || static_cast<std::uint64_t>(data.size()) > kCGImageSourceMaxDataBytes ||
         !formatOf(data, &format))
         return nullptr;
     try {
-        auto source = std::make_unique<CGImageSource>(
-            std::vector<std::uint8_t>(data.begin(), data.end()), format);
+        auto source = copy ? std::make_unique<CGImageSource>(std::vector<std::uint8_t>(data.begin(), data.end()), format)
+                           : std::make_unique<CGImageSource>(data, format);
         if (format == ImageFormat::tiff) source->pageCount = imageio::countTIFFPages(source->data);
         return source.release();  // the caller's reference, dropped by CGImageSourceRelease
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
+}
+
+}  // namespace
+
+CGImageSourceRef CGImageSourceCreateWithData(std::span<const std::uint8_t> data, const void*)
+{
+    return createSource(data, true);
+}
+
+CGImageSourceRef CGImageSourceCreateWithDataNoCopy(std::span<const std::uint8_t> data)
+{
+    return createSource(data, false);
 }
 
 std::size_t CGImageSourceGetCount(CGImageSourceRef source)

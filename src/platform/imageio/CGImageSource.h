@@ -22,6 +22,9 @@ inline constexpr std::int64_t kCGImageSourceMaxDataBytes = std::int64_t{1} << 28
 // supported format. `options` is accepted for the platform's signature and ignored.
 CGImageSourceRef CGImageSourceCreateWithData(std::span<const std::uint8_t> data,
                                              const void* options = nullptr);
+// The same over `data` itself, not a copy: the caller keeps those bytes alive and
+// unchanged until the source is released.
+CGImageSourceRef CGImageSourceCreateWithDataNoCopy(std::span<const std::uint8_t> data);
 // The number of pictures (TIFF pages; 1 for the other formats); 0 for null.
 std::size_t CGImageSourceGetCount(CGImageSourceRef source);
 

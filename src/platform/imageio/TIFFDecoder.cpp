@@ -71,8 +71,45 @@ ColourConversionRef colourConversionOf(TIFF* tiff, ColourModel model)
     return colourConversionForICC(Bytes(static_cast<const std::uint8_t*>(bytes), count), model, PixelOrder::RGBA);
 }
 
+// Uncompressed 8-bit strips are the samples themselves: their rows are converted
+// straight from the data, without libtiff copying each into a scanline first. A
+// strip shorter than its rows is left to libtiff, which refuses it as ever.
+bool stripsAreRawRows(TIFFPage& page, const TIFFSampleLayout& layout, std::uint32_t* rowsPerStrip)
+{
+    TIFF* tiff = page.tiff.get();
+    std::uint16_t compression = COMPRESSION_NONE;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &compression);
+    if (compression != COMPRESSION_NONE || layout.bitsPerSample != 8 || TIFFIsTiled(tiff)) return false;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_ROWSPERSTRIP, rowsPerStrip);
+    if (*rowsPerStrip == 0) return false;
+    const std::uint64_t rowBytes = TIFFSampleRowBytes(layout, page.width);
+    const std::uint32_t strips = TIFFNumberOfStrips(tiff);
+    if (strips != (page.height + std::uint64_t{*rowsPerStrip} - 1) / *rowsPerStrip) return false;
+    for (std::uint32_t i = 0; i < strips; ++i) {
+        const std::uint64_t rows = std::min<std::uint64_t>(*rowsPerStrip, page.height - std::uint64_t{i} * *rowsPerStrip);
+        if (TIFFGetStrileByteCount(tiff, i) < rows * rowBytes) return false;
+    }
+    return true;
+}
+
+ImageHandle decodeRawStrips(TIFFPage& page, const TIFFSampleLayout& layout, std::uint32_t rowsPerStrip,
+                            const ColourConversion* colour)
+{
+    TIFF* tiff = page.tiff.get();
+    const std::size_t rowBytes = TIFFSampleRowBytes(layout, page.width);
+    ARGBRows rows(page.width, page.height);
+    for (std::uint32_t y = 0; y < page.height; ++y) {
+        // Offsets and counts were checked against the data when the page was opened.
+        const std::uint8_t* strip = page.input.data.data() + TIFFGetStrileOffset(tiff, y / rowsPerStrip);
+        convertTIFFRow(layout, strip + std::size_t{y % rowsPerStrip} * rowBytes, rows.appendRow(), page.width, colour);
+    }
+    return rows.finish(page.orientation);
+}
+
 ImageHandle decodeScanlines(TIFFPage& page, const TIFFSampleLayout& layout, const ColourConversion* colour)
 {
+    std::uint32_t rowsPerStrip = 0;
+    if (stripsAreRawRows(page, layout, &rowsPerStrip)) return decodeRawStrips(page, layout, rowsPerStrip, colour);
     TIFF* tiff = page.tiff.get();
     const std::size_t expected = TIFFSampleRowBytes(layout, page.width);
     if (static_cast<std::uint64_t>(TIFFScanlineSize64(tiff)) != expected) return nullptr;

@@ -18,7 +18,7 @@ namespace {
 // Strips of about this many bytes keep a reader's buffers small.
 constexpr std::size_t kStripBytes = std::size_t{64} * 1024;
 
-bool writePage(TIFF* tiff, CGImageRef image, std::vector<std::uint8_t>& scratchRow)
+bool writePage(TIFF* tiff, CGImageRef image, std::vector<std::uint8_t>& scratch)
 {
     const std::uint8_t* argb = CGImageGetPremultipliedARGBData(image);
     const std::size_t width = CGImageGetWidth(image), height = CGImageGetHeight(image);
@@ -38,10 +38,15 @@ bool writePage(TIFF* tiff, CGImageRef image, std::vector<std::uint8_t>& scratchR
     TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, rowsPerStrip);
     const std::span<const std::uint8_t> sRGB = imageio::sRGBProfileBytes();
     if (!sRGB.empty()) TIFFSetField(tiff, TIFFTAG_ICCPROFILE, static_cast<std::uint32_t>(sRGB.size()), sRGB.data());
-    scratchRow.resize(rowBytes);
-    for (std::size_t y = 0; y < height; ++y) {
-        imageio::argbToAssociatedRGBA(argb + y * rowBytes, scratchRow.data(), width);
-        if (TIFFWriteScanline(tiff, scratchRow.data(), static_cast<std::uint32_t>(y), 0) < 0) return false;
+    // Uncompressed strips are the samples themselves: each is reordered once into the
+    // scratch strip and handed to the output as it is, with no scanline buffer between.
+    scratch.resize(rowBytes * rowsPerStrip);
+    for (std::size_t y = 0, strip = 0; y < height; y += rowsPerStrip, ++strip) {
+        const std::size_t rows = std::min<std::size_t>(rowsPerStrip, height - y);
+        imageio::argbToAssociatedRGBA(argb + y * rowBytes, scratch.data(), width * rows);
+        if (TIFFWriteRawStrip(tiff, static_cast<std::uint32_t>(strip), scratch.data(),
+                              static_cast<tmsize_t>(rows * rowBytes)) < 0)
+            return false;
     }
     return TIFFWriteDirectory(tiff) != 0;
 }
@@ -53,11 +58,18 @@ std::vector<std::uint8_t> CGImageEncodeTIFF(std::span<const CGImageRef> pages)
     if (pages.empty()) return {};
     try {
         imageio::TIFFMemoryOutput output;
+        // The pixels and a little room for each page's header and strip tables, so
+        // that the file never moves while it grows.
+        std::size_t expected = 4096;
+        for (CGImageRef page : pages)
+            expected += CGImageGetWidth(page) * CGImageGetHeight(page) * 4 + 4096 +
+                        CGImageGetHeight(page) * 16;
+        output.bytes.reserve(expected);
         imageio::TIFFHandle tiff = imageio::openTIFFForWriting(output);
         if (!tiff) return {};
-        std::vector<std::uint8_t> scratchRow;
+        std::vector<std::uint8_t> scratch;
         for (CGImageRef page : pages)
-            if (!writePage(tiff.get(), page, scratchRow)) return {};
+            if (!writePage(tiff.get(), page, scratch)) return {};
         tiff.reset();  // closing writes the last directory links
         return std::move(output.bytes);
     } catch (const std::bad_alloc&) {

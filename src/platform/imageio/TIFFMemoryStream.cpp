@@ -83,12 +83,19 @@ tmsize_t writeOutput(thandle_t handle, void* buffer, tmsize_t count)
     auto* output = static_cast<TIFFMemoryOutput*>(handle);
     if (count < 0) return -1;
     const std::uint64_t end = output->position + static_cast<std::uint64_t>(count);
+    const auto* bytes = static_cast<const std::uint8_t*>(buffer);
+    // What lands inside the file overwrites it; the rest is appended, so that new
+    // bytes are written once, not cleared first.
+    const std::uint64_t inside =
+        std::min<std::uint64_t>(end, std::max<std::uint64_t>(output->position, output->bytes.size())) -
+        output->position;
     try {
-        if (end > output->bytes.size()) output->bytes.resize(end);
+        if (output->position > output->bytes.size()) output->bytes.resize(output->position);
+        if (inside > 0) std::memcpy(output->bytes.data() + output->position, bytes, static_cast<std::size_t>(inside));
+        output->bytes.insert(output->bytes.end(), bytes + inside, bytes + count);
     } catch (const std::bad_alloc&) {
         return -1;
     }
-    std::memcpy(output->bytes.data() + output->position, buffer, static_cast<std::size_t>(count));
     output->position = end;
     return count;
 }

@@ -97,6 +97,18 @@ ColourModel TIFFColourModel(const TIFFSampleLayout& layout)
 
 namespace {
 
+// The layout the library writes its own pictures in, in a loop the compiler vectorises.
+void convertAssociatedRGBA8(const std::uint8_t* samples, std::uint8_t* argb, std::size_t width)
+{
+    for (std::size_t x = 0; x < width; ++x, samples += 4, argb += 4) {
+        const std::uint8_t a = samples[3];
+        argb[0] = a;
+        argb[1] = std::min(samples[0], a);
+        argb[2] = std::min(samples[1], a);
+        argb[3] = std::min(samples[2], a);
+    }
+}
+
 class SampleReader {
 public:
     SampleReader(const TIFFSampleLayout& layout, const std::uint8_t* samples)
@@ -189,6 +201,11 @@ void convertTIFFRow(const TIFFSampleLayout& layout, const std::uint8_t* samples,
 {
     if (colour) {
         convertRowThrough(*colour, layout, samples, argb, width);
+        return;
+    }
+    if (layout.photometric == PHOTOMETRIC_RGB && layout.bitsPerSample == 8 && layout.samplesPerPixel == 4 &&
+        layout.hasAlpha && layout.associatedAlpha) {
+        convertAssociatedRGBA8(samples, argb, width);
         return;
     }
     const SampleReader sample(layout, samples);

@@ -1,11 +1,14 @@
 #include "ManipulatorTestSupport.h"
 
 #include "QVImageBitmapRep/QVImageBitmapRep.h"
+#include "platform/graphics/CGBitmapContext.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <ostream>
+#include <string>
+#include <vector>
 
 using namespace bitmaptest;
 
@@ -156,3 +159,64 @@ TEST(CropManipulatorTest, EllipseClipDoesNotStayOnTheNewContext)
 }
 
 }  // namespace
+
+namespace {
+
+// What a crop gave when it drew the picture into the new canvas: the general draw
+// over a transparent canvas of the frame's rounded size, the picture's bottom-left
+// corner at (-x, -bottom).
+Pixels drawnCrop(const Pixels& source, CGRect frame, double bottom)
+{
+    const auto width = static_cast<std::size_t>(std::llround(frame.size.width));
+    const auto height = static_cast<std::size_t>(std::llround(frame.size.height));
+    std::vector<std::uint8_t> bytes(width * height * 4, 0);
+    const CFRef<CGColorSpace> space = CFRef<CGColorSpace>::adopt(CGColorSpaceCreateDeviceRGB());
+    {
+        const CFRef<CGContext> canvas = CFRef<CGContext>::adopt(CGBitmapContextCreate(
+            bytes.data(), width, height, 8, width * 4, space.get(), kCGImageAlphaPremultipliedFirst));
+        const CFRef<CGImage> picture = makeCGImage(source);
+        CGContextDrawImage(canvas.get(),
+                           CGRectMake(-frame.origin.x, -bottom, static_cast<double>(source.width),
+                                      static_cast<double>(source.height)),
+                           picture.get());
+    }
+    const CFRef<CGImage> result = CFRef<CGImage>::adopt(CGImageCreateWithPremultipliedARGB(width, height, bytes));
+    return pixelsOf(result.get());
+}
+
+// Any bytes at all, the impossible premultiplied ones (colour above alpha) included.
+RGBA anyBytes(std::int64_t x, std::int64_t y)
+{
+    const auto h = static_cast<std::uint32_t>((x * 73856093) ^ (y * 19349663)) * 2654435761u;
+    return {std::uint8_t(h >> 24), std::uint8_t(h >> 16), std::uint8_t(h >> 8), std::uint8_t(h >> 3)};
+}
+
+}  // namespace
+
+// Whole-pixel frames are copied row by row; the rows must be what the draw gave,
+// byte for byte, on odd sizes, at every edge, partly or wholly outside the picture.
+TEST(CropManipulatorTest, WholePixelFramesGiveExactlyWhatTheDrawGave)
+{
+    const Pixels source = makePixels(37, 23, anyBytes);
+    const CGRect frames[] = {
+        {{0, 0}, {37, 23}},  {{1, 1}, {35, 21}},   {{0, 0}, {1, 1}},     {{36, 22}, {1, 1}},  {{-3, -4}, {9, 7}},
+        {{30, 18}, {11, 9}}, {{-5, -5}, {50, 40}}, {{40, 0}, {5, 5}},    {{0, 30}, {5, 5}},   {{-9, -9}, {4, 4}},
+        {{7, 3}, {13, 17}},  {{7, 3}, {13.4, 6.6}}, {{2, 5}, {10.5, 3}}, {{-1, 0}, {38, 23}}, {{0, -1}, {37, 25}},
+    };
+    for (const CGRect& frame : frames) {
+        for (const bool fromTop : {false, true}) {
+            const double bottom = fromTop ? static_cast<double>(source.height) - (frame.origin.y + frame.size.height)
+                                          : frame.origin.y;
+            const CGRect fromBottom = CGRectMake(frame.origin.x, bottom, frame.size.width, frame.size.height);
+            const Pixels expected = drawnCrop(source, frame, bottom);
+            auto rep = makeRep(source);
+            const CFRef<CGImage> piece = rep->croppedImageWithFrame(fromBottom);
+            fromTop ? rep->cropTopFrame(frame) : rep->cropFrame(frame);
+            const std::string where = "frame " + std::to_string(frame.origin.x) + ", " +
+                                      std::to_string(frame.origin.y) + ", " + std::to_string(frame.size.width) +
+                                      " x " + std::to_string(frame.size.height) + (fromTop ? " from the top" : "");
+            EXPECT_TRUE(bitmapsEqual(pixelsOf(*rep), expected)) << where;
+            EXPECT_TRUE(bitmapsEqual(pixelsOf(piece.get()), expected)) << where;
+        }
+    }
+}

@@ -167,6 +167,42 @@ TEST(TIFFEncodeTest, StoresEightBitRGBAWithAssociatedAlpha)
     std::filesystem::remove(path);
 }
 
+// Strips of many rows, the last one short, written raw: libtiff reads every row back
+// as stored, and so does the decoder, which takes such rows straight from the data.
+TEST(TIFFEncodeTest, ManyRowStripsReadBackExactlyThroughLibtiffAndTheDecoder)
+{
+    const Picture picture = everyAlpha(100, 400);  // 400-byte rows: strips of 163, 163 and 74 rows
+    const ImageHandle image = makeImage(picture);
+    const CGImageRef pages[] = {image.get(), image.get()};
+    const Bytes file = CGImageEncodeTIFF(pages);
+    const SourceHandle source = makeSource(file);
+    for (std::size_t page = 0; page < 2; ++page) {
+        const ImageHandle decoded(CGImageSourceCreateImageAtIndex(source.get(), page));
+        ASSERT_TRUE(decoded);
+        EXPECT_TRUE(picturesMatch(argbOf(decoded.get()), picture)) << "page " << page;
+    }
+    std::string path = (std::filesystem::temp_directory_path() / "imageio-encoded-XXXXXX").string();
+    const int fd = mkstemp(path.data());
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(write(fd, file.data(), file.size()), static_cast<ssize_t>(file.size()));
+    close(fd);
+    TIFF* tiff = TIFFOpen(path.c_str(), "r");
+    ASSERT_TRUE(tiff);
+    EXPECT_EQ(TIFFNumberOfStrips(tiff), 3u);
+    std::vector<std::uint8_t> row(400);
+    for (std::uint32_t y = 0; y < 400; ++y) {
+        ASSERT_GE(TIFFReadScanline(tiff, row.data(), y, 0), 0) << "row " << y;
+        for (std::size_t x = 0; x < 100; ++x) {
+            const Pixel& p = picture.at(x, y);
+            ASSERT_EQ((std::vector<std::uint8_t>(row.begin() + x * 4, row.begin() + x * 4 + 4)),
+                      (std::vector<std::uint8_t>{p[1], p[2], p[3], p[0]}))
+                << "pixel " << x << ", " << y;
+        }
+    }
+    TIFFClose(tiff);
+    std::filesystem::remove(path);
+}
+
 TEST(TIFFEncodeTest, NoPagesOrANullPageGiveNoBytes)
 {
     const ImageHandle image = makeImage(opaqueGradient(2, 2));

@@ -65,6 +65,25 @@ TEST(UnheldDataTest, TheWellFormedPageDecodes)
     EXPECT_EQ(argbOf(image.get()).at(1, 0), (Pixel{255, 40, 40, 40}));
 }
 
+// Uncompressed rows are read straight from the strips: in one strip or several, with
+// bytes to spare after the rows or none, they give the same pixels; a strip shorter
+// than its rows is refused as libtiff refuses it.
+TEST(UnheldDataTest, UncompressedStripsGiveTheirRowsOrNothing)
+{
+    Bytes spare = kGreySamples;
+    spare.insert(spare.end(), {9, 9, 9});
+    for (const Bytes& file : {greyFile(COMPRESSION_NONE, 2, true, kGreySamples, 4),
+                              greyFile(COMPRESSION_NONE, 1, true, spare, 11)}) {
+        const ImageHandle image = decodeImage(file);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(argbOf(image.get()).at(3, 1), (Pixel{255, 255, 255, 255}));
+        EXPECT_EQ(argbOf(image.get()).at(1, 0), (Pixel{255, 40, 40, 40}));
+        EXPECT_EQ(argbOf(image.get()).at(0, 1), (Pixel{255, 160, 160, 160}));
+    }
+    // (libtiff mends the count of a lone uncompressed strip, so the short strips are two.)
+    EXPECT_FALSE(decodeImage(greyFile(COMPRESSION_NONE, 2, true, kGreySamples, 3)));
+}
+
 std::vector<UnheldDataCase> unheldDataCases()
 {
     return {
