@@ -88,7 +88,7 @@ set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
 # The headers include pixman.h; the static library and the CMake package need the
 # codecs' development files; the CMake package reads pixman and WebP with pkg-config.
 set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS
-    "libqvimagebitmaprep0 (= ${PROJECT_VERSION}), libpixman-1-dev, libpng-dev, libjpeg-dev, libtiff-dev, libwebp-dev, zlib1g-dev, pkgconf")
+    "libqvimagebitmaprep0 (= ${PROJECT_VERSION}), libpixman-1-dev, libpng-dev, libjpeg-dev, libtiff-dev, libwebp-dev, libdeflate-dev, zlib1g-dev, pkgconf")
 string(CONCAT CPACK_COMPONENT_DEV_DESCRIPTION
     "bitmaps in premultiplied ARGB - development files\n"
     "QVImageBitmapRep holds pictures as 8-bit premultiplied ARGB bitmaps and\n"

@@ -55,3 +55,22 @@ void argbToAssociatedRGBA(const std::uint8_t* source, std::uint8_t* dest, std::s
 }
 
 }  // namespace imageio
+
+namespace imageio {
+
+void unpremultiplyARGBToRGBA(const std::uint8_t* source, std::uint8_t* dest, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i, source += 4, dest += 4) {
+        const unsigned a = source[0];
+        if (a == 255) {
+            dest[0] = source[1], dest[1] = source[2], dest[2] = source[3], dest[3] = 255;
+        } else {
+            dest[0] = unpremultiplyComponent(source[1], a);
+            dest[1] = unpremultiplyComponent(source[2], a);
+            dest[2] = unpremultiplyComponent(source[3], a);
+            dest[3] = static_cast<std::uint8_t>(a);
+        }
+    }
+}
+
+}  // namespace imageio
