@@ -132,7 +132,7 @@ std::string NSAtomicTemporaryPrefix(const std::string& name)
 }
 
 bool NSWriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
-                           NSAtomicTemporary temporary)
+                           NSAtomicTemporary temporary, NSAtomicFolderFlush folderFlush)
 {
     auto [folderPath, name] = splitLastPathComponent(path);
     if (!isPlainFileName(name) || path.find('\0') != std::string::npos) return false;
@@ -157,5 +157,11 @@ bool NSWriteFileAtomically(const std::string& path, std::span<const std::uint8_t
     }
     // The bytes were flushed before the rename; a close that still fails reports a
     // write the filesystem lost, with the new name already in place.
-    return file.close() && flushFolder(folder.get());
+    return file.close() && (folderFlush == NSAtomicFolderFlush::byCaller || flushFolder(folder.get()));
+}
+
+bool NSFlushFolder(const std::string& folderPath)
+{
+    const FileDescriptor folder = openFolderNotFollowingLink(folderPath);
+    return folder && flushFolder(folder.get());
 }
