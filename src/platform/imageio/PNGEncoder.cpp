@@ -65,14 +65,28 @@ libdeflate_compressor* compressorFor(int level)
     return compressor.get();
 }
 
-std::vector<std::uint8_t> compressed(const std::vector<std::uint8_t>& raw, int level)
+// The image data, compressed straight into the file where it fits one chunk (always,
+// but for pictures of gigabytes), else compressed apart and split into chunks.
+void appendImageData(PNGChunkWriter& writer, const std::vector<std::uint8_t>& raw, int level)
 {
     libdeflate_compressor* compressor = compressorFor(level);
-    std::vector<std::uint8_t> out(libdeflate_zlib_compress_bound(compressor, raw.size()));
-    const std::size_t size = libdeflate_zlib_compress(compressor, raw.data(), raw.size(), out.data(), out.size());
+    const std::size_t bound = libdeflate_zlib_compress_bound(compressor, raw.size());
+    std::vector<std::uint8_t> apart;
+    std::uint8_t* out = nullptr;
+    if (bound <= PNGChunkWriter::kMaxChunkData) {
+        out = writer.beginChunk("IDAT", bound);
+    } else {
+        apart.resize(bound);
+        out = apart.data();
+    }
+    const std::size_t size = libdeflate_zlib_compress(compressor, raw.data(), raw.size(), out, bound);
     if (size == 0) throw std::bad_alloc();  // the bound is always enough; nothing else fails
-    out.resize(size);
-    return out;
+    if (apart.empty()) {
+        writer.finishChunk(size);
+    } else {
+        apart.resize(size);
+        writer.appendChunks("IDAT", apart);
+    }
 }
 
 }  // namespace
@@ -87,9 +101,8 @@ std::vector<std::uint8_t> imageio::encodePNGWithSettings(CGImageRef image, const
     const std::size_t rowBytes = width * 4 + 1;
     if (rowBytes > SIZE_MAX / height) return {};
     try {
-        const std::vector<std::uint8_t> data = compressed(filteredRows(argb, width, height, settings.filters), settings.level);
+        const std::vector<std::uint8_t> raw = filteredRows(argb, width, height, settings.filters);
         std::vector<std::uint8_t> file;
-        file.reserve(data.size() + 64);
         PNGChunkWriter writer(file);
         std::uint8_t header[13] = {};
         putBigEndian(header, static_cast<std::uint32_t>(width));
@@ -99,8 +112,9 @@ std::vector<std::uint8_t> imageio::encodePNGWithSettings(CGImageRef image, const
         writer.appendChunk("IHDR", header);
         const std::uint8_t intent[1] = {kRenderingIntentPerceptual};
         writer.appendChunk("sRGB", intent);
-        writer.appendChunks("IDAT", data);
+        appendImageData(writer, raw, settings.level);
         writer.appendChunk("IEND", {});
+        file.shrink_to_fit();
         return file;
     } catch (const std::bad_alloc&) {
         return {};
