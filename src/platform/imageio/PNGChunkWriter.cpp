@@ -34,20 +34,9 @@ void PNGChunkWriter::appendChunk(const char (&type)[5], std::span<const std::uin
     appendBigEndian(out_, crc);
 }
 
-std::uint8_t* PNGChunkWriter::beginChunk(const char (&type)[5], std::size_t capacity)
+void PNGChunkWriter::reserve(std::size_t dataBytes, std::size_t chunks)
 {
-    openChunk_ = out_.size();
-    out_.resize(openChunk_ + 8 + capacity);
-    std::copy(type, type + 4, out_.begin() + static_cast<std::ptrdiff_t>(openChunk_ + 4));
-    return out_.data() + openChunk_ + 8;
-}
-
-void PNGChunkWriter::finishChunk(std::size_t used)
-{
-    out_.resize(openChunk_ + 8 + used);
-    const std::uint32_t length = static_cast<std::uint32_t>(used);
-    for (int i = 0; i < 4; ++i) out_[openChunk_ + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(length >> (24 - 8 * i));
-    appendBigEndian(out_, libdeflate_crc32(0, out_.data() + openChunk_ + 4, 4 + used));
+    out_.reserve(out_.size() + dataBytes + 12 * chunks);
 }
 
 void PNGChunkWriter::appendChunks(const char (&type)[5], std::span<const std::uint8_t> data, std::size_t maxChunk)

@@ -22,15 +22,12 @@ public:
     // As many chunks of `type` as `data` needs, none longer than `maxChunk` bytes.
     void appendChunks(const char (&type)[5], std::span<const std::uint8_t> data, std::size_t maxChunk = kMaxChunkData);
 
-    // A chunk whose data is written in place, so that a compressor can write straight
-    // into the file: room for `capacity` bytes (at most kMaxChunkData), then
-    // finishChunk with the number of bytes used. Nothing else may be appended between.
-    std::uint8_t* beginChunk(const char (&type)[5], std::size_t capacity);
-    void finishChunk(std::size_t used);
+    // Room for chunks carrying `dataBytes` in all, `chunks` of them, so that appending
+    // them moves nothing.
+    void reserve(std::size_t dataBytes, std::size_t chunks);
 
 private:
     std::vector<std::uint8_t>& out_;
-    std::size_t openChunk_ = 0;  // where the open chunk's length field is
 };
 
 }  // namespace imageio

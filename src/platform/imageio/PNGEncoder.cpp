@@ -11,7 +11,6 @@
 #include <libdeflate.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <new>
@@ -35,58 +34,41 @@ void putBigEndian(std::uint8_t* at, std::uint32_t value)
     at[3] = static_cast<std::uint8_t>(value);
 }
 
+// Buffers that are written whole before they are read: no time spent clearing them.
+using Buffer = std::unique_ptr<std::uint8_t[]>;
+
 // The rows as PNG stores them before compression: a filter type byte, then the
 // filtered straight R, G, B, A bytes. Two rows of straight pixels are live at a time.
-std::vector<std::uint8_t> filteredRows(const std::uint8_t* argb, std::size_t width, std::size_t height,
-                                       PNGFilterSet filters)
+Buffer filteredRows(const std::uint8_t* argb, std::size_t width, std::size_t height, PNGFilterSet filters)
 {
     const std::size_t rowBytes = width * 4;
-    std::vector<std::uint8_t> out(height * (rowBytes + 1));
+    Buffer out = std::make_unique_for_overwrite<std::uint8_t[]>(height * (rowBytes + 1));
     std::vector<std::uint8_t> rows(rowBytes * 3);
     std::uint8_t* previous = rows.data();  // zeros: the row above the first
     std::uint8_t* current = previous + rowBytes;
     std::uint8_t* scratch = current + rowBytes;
     for (std::size_t y = 0; y < height; ++y) {
         unpremultiplyARGBToRGBA(argb + y * rowBytes, current, width);
-        filterPNGRow(filters, current, previous, rowBytes, out.data() + y * (rowBytes + 1), scratch);
+        filterPNGRow(filters, current, previous, rowBytes, out.get() + y * (rowBytes + 1), scratch);
         std::swap(previous, current);
     }
     return out;
 }
 
-// A compressor holds a few hundred kilobytes of match-finder tables; making one per
-// file cost more than compressing a small icon, so each thread keeps one per level.
-libdeflate_compressor* compressorFor(int level)
+// The image data, in as many chunks as its size needs (one, but for pictures of
+// gigabytes).
+void appendImageData(PNGChunkWriter& writer, const std::uint8_t* raw, std::size_t rawBytes, int level)
 {
-    thread_local std::array<Compressor, 13> compressors;
-    Compressor& compressor = compressors[static_cast<std::size_t>(std::clamp(level, 0, 12))];
-    if (!compressor) compressor.reset(libdeflate_alloc_compressor(std::clamp(level, 0, 12)));
+    // Made per file: it costs a few microseconds against a millisecond for an icon.
+    const Compressor compressor(libdeflate_alloc_compressor(std::clamp(level, 0, 12)));
     if (!compressor) throw std::bad_alloc();
-    return compressor.get();
-}
-
-// The image data, compressed straight into the file where it fits one chunk (always,
-// but for pictures of gigabytes), else compressed apart and split into chunks.
-void appendImageData(PNGChunkWriter& writer, const std::vector<std::uint8_t>& raw, int level)
-{
-    libdeflate_compressor* compressor = compressorFor(level);
-    const std::size_t bound = libdeflate_zlib_compress_bound(compressor, raw.size());
-    std::vector<std::uint8_t> apart;
-    std::uint8_t* out = nullptr;
-    if (bound <= PNGChunkWriter::kMaxChunkData) {
-        out = writer.beginChunk("IDAT", bound);
-    } else {
-        apart.resize(bound);
-        out = apart.data();
-    }
-    const std::size_t size = libdeflate_zlib_compress(compressor, raw.data(), raw.size(), out, bound);
+    const std::size_t bound = libdeflate_zlib_compress_bound(compressor.get(), rawBytes);
+    const Buffer data = std::make_unique_for_overwrite<std::uint8_t[]>(bound);
+    const std::size_t size = libdeflate_zlib_compress(compressor.get(), raw, rawBytes, data.get(), bound);
     if (size == 0) throw std::bad_alloc();  // the bound is always enough; nothing else fails
-    if (apart.empty()) {
-        writer.finishChunk(size);
-    } else {
-        apart.resize(size);
-        writer.appendChunks("IDAT", apart);
-    }
+    // The end chunk's room with the image data's.
+    writer.reserve(size, size / PNGChunkWriter::kMaxChunkData + 2);
+    writer.appendChunks("IDAT", std::span<const std::uint8_t>(data.get(), size));
 }
 
 }  // namespace
@@ -101,7 +83,7 @@ std::vector<std::uint8_t> imageio::encodePNGWithSettings(CGImageRef image, const
     const std::size_t rowBytes = width * 4 + 1;
     if (rowBytes > SIZE_MAX / height) return {};
     try {
-        const std::vector<std::uint8_t> raw = filteredRows(argb, width, height, settings.filters);
+        const Buffer raw = filteredRows(argb, width, height, settings.filters);
         std::vector<std::uint8_t> file;
         PNGChunkWriter writer(file);
         std::uint8_t header[13] = {};
@@ -112,9 +94,8 @@ std::vector<std::uint8_t> imageio::encodePNGWithSettings(CGImageRef image, const
         writer.appendChunk("IHDR", header);
         const std::uint8_t intent[1] = {kRenderingIntentPerceptual};
         writer.appendChunk("sRGB", intent);
-        appendImageData(writer, raw, settings.level);
+        appendImageData(writer, raw.get(), rowBytes * height, settings.level);
         writer.appendChunk("IEND", {});
-        file.shrink_to_fit();
         return file;
     } catch (const std::bad_alloc&) {
         return {};

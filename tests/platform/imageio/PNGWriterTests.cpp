@@ -133,14 +133,16 @@ TEST(PNGWriterTest, ImageDataSplitIntoManyChunksReadsBack)
 
 TEST(PNGWriterTest, StraightAlphaConversionIsExactForEveryColourAndAlpha)
 {
+    // Colours above their alpha are no premultiplied pixels but must still clamp as
+    // the definition does.
     for (unsigned a = 0; a < 256; ++a)
-        for (unsigned c = 0; c <= a; ++c) {
+        for (unsigned c = 0; c < 256; ++c) {
             const std::uint8_t argb[4] = {static_cast<std::uint8_t>(a), static_cast<std::uint8_t>(c),
-                                          static_cast<std::uint8_t>(a - c), static_cast<std::uint8_t>(c / 2)};
+                                          static_cast<std::uint8_t>(255 - c), static_cast<std::uint8_t>(c / 2)};
             std::uint8_t rgba[4] = {};
             imageio::unpremultiplyARGBToRGBA(argb, rgba, 1);
             ASSERT_EQ(rgba[0], imageio::unpremultiplyComponent(c, a)) << c << " of " << a;
-            ASSERT_EQ(rgba[1], imageio::unpremultiplyComponent(a - c, a)) << a - c << " of " << a;
+            ASSERT_EQ(rgba[1], imageio::unpremultiplyComponent(255 - c, a)) << 255 - c << " of " << a;
             ASSERT_EQ(rgba[2], imageio::unpremultiplyComponent(c / 2, a)) << c / 2 << " of " << a;
             ASSERT_EQ(rgba[3], a);
         }
