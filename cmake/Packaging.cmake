@@ -86,10 +86,10 @@ string(CONCAT CPACK_COMPONENT_RUNTIME_DESCRIPTION
 set(CPACK_DEBIAN_DEV_PACKAGE_NAME libqvimagebitmaprep-dev)
 set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
 # The headers include pixman.h; the static library and the CMake package need the
-# codecs' development files; the CMake package reads pixman, WebP, lcms2 and
-# Highway with pkg-config.
+# codecs' development files; the CMake package reads pixman, WebP, lcms2,
+# Highway and libdeflate with pkg-config.
 set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS
-    "libqvimagebitmaprep0 (= ${PROJECT_VERSION}), libpixman-1-dev, libpng-dev, libjpeg-dev, libtiff-dev, libwebp-dev, liblcms2-dev, libhwy-dev, zlib1g-dev, pkgconf")
+    "libqvimagebitmaprep0 (= ${PROJECT_VERSION}), libpixman-1-dev, libpng-dev, libjpeg-dev, libtiff-dev, libwebp-dev, liblcms2-dev, libhwy-dev, libdeflate-dev, zlib1g-dev, pkgconf")
 string(CONCAT CPACK_COMPONENT_DEV_DESCRIPTION
     "bitmaps in premultiplied ARGB - development files\n"
     "QVImageBitmapRep holds pictures as 8-bit premultiplied ARGB bitmaps and\n"

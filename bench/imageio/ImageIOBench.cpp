@@ -6,7 +6,6 @@
 #include "platform/imageio/PNGEncoderSettings_p.h"
 
 #include <benchmark/benchmark.h>
-#include <zlib.h>
 
 #include <cmath>
 #include <random>
@@ -65,10 +64,4 @@ void decodeDefault(benchmark::State& state)
 }  // namespace
 
 BENCHMARK_CAPTURE(encodeWith, default, imageio::defaultPNGEncoderSettings())->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(encodeWith, level6AllFilters, imageio::PNGEncoderSettings{6, Z_DEFAULT_STRATEGY, PNG_ALL_FILTERS})->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(encodeWith, level3AllFilters, imageio::PNGEncoderSettings{3, Z_DEFAULT_STRATEGY, PNG_ALL_FILTERS})->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(encodeWith, level1AllFilters, imageio::PNGEncoderSettings{1, Z_DEFAULT_STRATEGY, PNG_ALL_FILTERS})->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(encodeWith, level1RLESub, imageio::PNGEncoderSettings{1, Z_RLE, PNG_FILTER_SUB})->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(encodeWith, level1RLEPaeth, imageio::PNGEncoderSettings{1, Z_RLE, PNG_FILTER_PAETH})->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(encodeWith, level3RLEAllFilters, imageio::PNGEncoderSettings{3, Z_RLE, PNG_ALL_FILTERS})->Unit(benchmark::kMillisecond);
 BENCHMARK(decodeDefault)->Unit(benchmark::kMillisecond);

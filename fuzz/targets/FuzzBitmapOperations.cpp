@@ -3,7 +3,8 @@
 // infinities, negatives and sizes past the ARGB limits. A precondition failure is the
 // library's answer to some of them and ends the run; anything else that goes wrong
 // (a crash, a sanitizer report, a bitmap beyond the limits, a size other than the one
-// asked for) is a fault.
+// asked for) is a fault. The bitmap the run ends with is written as PNG, under a
+// filter choice and deflate level from the fuzzer, and must read back exactly.
 
 #include "FuzzByteReader.h"
 #include "FuzzFormats.h"
@@ -13,10 +14,13 @@
 #include "platform/foundation/NSAssertionHandler.h"
 #include "platform/graphics/CGColor.h"
 #include "platform/graphics/CGPixelLimits.h"
+#include "platform/imageio/CGImageSource.h"
+#include "platform/imageio/PNGEncoderSettings_p.h"
 
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <span>
 
@@ -188,6 +192,31 @@ void runOperation(std::shared_ptr<QVImageBitmapRep>& rep, int op, ArgumentReader
     }
 }
 
+// Any premultiplied bitmap the operations leave comes back from a PNG file unchanged:
+// straight alpha with exact rounding survives the trip, whatever the filters.
+void checkPNGRoundTrip(const QVImageBitmapRep& rep, std::uint8_t choice)
+{
+    const BMPoint size = rep.bitmapSize();
+    if (size.x <= 0 || size.y <= 0 || static_cast<double>(size.x) * static_cast<double>(size.y) > kMaxInputPixels) return;
+    const CFRef<CGImage> image = rep.CGImage();
+    if (!image) return;
+    // setRawPixel may store a colour above its alpha, which is no premultiplied pixel
+    // and has no straight form to write.
+    const std::uint8_t* argb = CGImageGetPremultipliedARGBData(image.get());
+    for (std::size_t i = 0; i < CGImageGetWidth(image.get()) * CGImageGetHeight(image.get()) * 4; i += 4)
+        if (argb[i + 1] > argb[i] || argb[i + 2] > argb[i] || argb[i + 3] > argb[i]) return;
+    const imageio::PNGEncoderSettings settings{choice >> 5, (choice & 31u) ? choice & 31u : imageio::kAllPNGFilters};
+    const std::vector<std::uint8_t> file = imageio::encodePNGWithSettings(image.get(), settings);
+    if (file.empty()) fail();
+    CGImageSourceRef source = CGImageSourceCreateWithData(file);
+    const CFRef<CGImage> back = CFRef<CGImage>::adopt(CGImageSourceCreateImageAtIndex(source, 0));
+    CGImageSourceRelease(source);
+    const std::size_t w = CGImageGetWidth(image.get()), h = CGImageGetHeight(image.get());
+    if (!back || CGImageGetWidth(back.get()) != w || CGImageGetHeight(back.get()) != h ||
+        std::memcmp(CGImageGetPremultipliedARGBData(back.get()), CGImageGetPremultipliedARGBData(image.get()), w * h * 4) != 0)
+        fail();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -205,6 +234,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             runOperation(rep, in.byte() % qvfuzz::kBitmapOperationCount, in);
             checkBitmap(*rep);
         }
+        checkPNGRoundTrip(*rep, in.byte());
     } catch (const NSInternalInconsistencyException&) {
         // The library's refusal of an argument outside an operation's range.
     }

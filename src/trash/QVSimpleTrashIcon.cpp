@@ -54,9 +54,13 @@ bool QVSimpleTrashIcon::writeToDirectory(const std::string& directory) const
         {QVTrashFileNames::empty, empty_.get()},
         {QVTrashFileNames::full, full_.get()},
     }};
-    // No undoing: files written before a failure stay replaced.
+    // No undoing: files written before a failure stay replaced, and are made durable.
     for (const auto& [name, picture] : files)
-        if (!QVTrashWritePicture(directory, name, picture)) return false;
+        if (!QVTrashWritePicture(directory, name, picture)) {
+            (void)QVTrashFlushDirectory(directory);
+            return false;
+        }
+    if (!QVTrashFlushDirectory(directory)) return false;
 
     // The Dock would show its old reflections under the new Trash; they go only once
     // the new pictures are all in place, and a reflection that will not go is no failure.

@@ -70,6 +70,9 @@ bool QVTrashIcon::writeToDirectory(const std::string& directory) const
         {QVTrashFileNames::fullRef, fullRef_.get()},
     }};
     for (const auto& [name, picture] : files)
-        if (!QVTrashWritePicture(directory, name, picture)) return false;
-    return true;
+        if (!QVTrashWritePicture(directory, name, picture)) {
+            (void)QVTrashFlushDirectory(directory);
+            return false;
+        }
+    return QVTrashFlushDirectory(directory);
 }

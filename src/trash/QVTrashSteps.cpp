@@ -1,5 +1,6 @@
 #include "trash/QVTrashSteps.h"
 
+#include "platform/foundation/NSAtomicWrite.h"
 #include "platform/foundation/NSData.h"
 #include "platform/foundation/NSFileManager.h"
 #include "platform/foundation/NSPathUtilities.h"
@@ -43,7 +44,12 @@ bool QVTrashWritePicture(const std::string& directory, std::string_view name, co
     const std::string path = pathInDirectory(directory, name);
     if (path.empty()) return false;
     const std::shared_ptr<NSData> png = pngData(picture);
-    return png && png->writeToFile(path, true);
+    return png && NSWriteFileAtomically(path, png->bytes(), NSAtomicTemporary::automatic, NSAtomicFolderFlush::byCaller);
+}
+
+bool QVTrashFlushDirectory(const std::string& directory)
+{
+    return !directory.empty() && NSFlushFolder(directory);
 }
 
 void QVTrashRemoveFile(const std::string& directory, std::string_view name)

@@ -28,6 +28,11 @@ std::shared_ptr<NSImage> QVTrashReadPicture(const std::string& directory, std::s
 // Encodes the picture as PNG and replaces `name` in the folder with it atomically.
 // False when there is no picture, it cannot be encoded or the write fails; the file is
 // then as it was.
+// The folder itself is flushed by QVTrashFlushDirectory, once after the last file of
+// a set, so that a set of files costs one folder flush rather than one a file.
 bool QVTrashWritePicture(const std::string& directory, std::string_view name, const NSImage* picture);
+// Makes the files written into the folder durable under their names. False when the
+// folder cannot be flushed.
+bool QVTrashFlushDirectory(const std::string& directory);
 // Deletes `name` in the folder; whether it was there, or could go, is not reported.
 void QVTrashRemoveFile(const std::string& directory, std::string_view name);

@@ -7,7 +7,7 @@ set(QV_BITMAP_OBJECTS "")
 foreach(layer IN LISTS QV_BITMAP_LAYERS)
   list(APPEND QV_BITMAP_OBJECTS $<TARGET_OBJECTS:${layer}>)
 endforeach()
-set(QV_BITMAP_CODECS PNG::PNG JPEG::JPEG TIFF::TIFF PkgConfig::WEBP PkgConfig::LCMS2 PkgConfig::HWY ZLIB::ZLIB m)
+set(QV_BITMAP_CODECS PNG::PNG JPEG::JPEG TIFF::TIFF PkgConfig::WEBP PkgConfig::LCMS2 PkgConfig::HWY PkgConfig::DEFLATE ZLIB::ZLIB m)
 # The headers name each other from the include folder of the library
 # ("platform/graphics/CGImage.h"); users name them from the folder above it.
 set(QV_BITMAP_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR}/QVImageBitmapRep)

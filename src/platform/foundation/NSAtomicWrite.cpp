@@ -9,6 +9,7 @@
 #include <memory>
 #include <random>
 #include <string_view>
+#include <sys/random.h>
 #include <sys/stat.h>
 
 namespace {
@@ -29,9 +30,18 @@ mode_t modeOfReplacedFile(int folder, const std::string& name)
 std::string randomSuffix()
 {
     static constexpr char alphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    std::random_device device;
-    std::uniform_int_distribution<std::size_t> pick(0, sizeof alphabet - 2);
+    constexpr std::size_t letters = sizeof alphabet - 1;
     std::string suffix(12, '0');
+    // One system call for the whole name: setting up a std::random_device for each name
+    // was 1.3 % of the Trash job's time in a memory filesystem. The name needs no
+    // evenness, only to be hard to guess; O_EXCL keeps it unique.
+    unsigned char bytes[12];
+    if (::getrandom(bytes, sizeof bytes, 0) == static_cast<ssize_t>(sizeof bytes)) {
+        for (std::size_t i = 0; i < suffix.size(); ++i) suffix[i] = alphabet[bytes[i] % letters];
+        return suffix;
+    }
+    std::random_device device;
+    std::uniform_int_distribution<std::size_t> pick(0, letters - 1);
     for (char& c : suffix) c = alphabet[pick(device)];
     return suffix;
 }
@@ -128,7 +138,8 @@ void removeLeftoverTemporaries(int folder, const std::string& name)
 
 thread_local NSWriteFailure lastFailure;
 
-bool writeFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes, NSAtomicTemporary temporary)
+bool writeFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes, NSAtomicTemporary temporary,
+                         NSAtomicFolderFlush folderFlush)
 {
     auto [folderPath, name] = splitLastPathComponent(path);
     if (!isPlainFileName(name) || path.find('\0') != std::string::npos) {
@@ -158,7 +169,7 @@ bool writeFileAtomically(const std::string& path, std::span<const std::uint8_t> 
     }
     // The bytes were flushed before the rename; a close that still fails reports a
     // write the filesystem lost, with the new name already in place.
-    return file.close() && flushFolder(folder.get());
+    return file.close() && (folderFlush == NSAtomicFolderFlush::byCaller || flushFolder(folder.get()));
 }
 
 }  // namespace
@@ -179,10 +190,16 @@ std::string NSAtomicTemporaryPrefix(const std::string& name)
 }
 
 bool NSWriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
-                           NSAtomicTemporary temporary)
+                           NSAtomicTemporary temporary, NSAtomicFolderFlush folderFlush)
 {
-    if (writeFileAtomically(path, bytes, temporary)) return true;
+    if (writeFileAtomically(path, bytes, temporary, folderFlush)) return true;
     // Every failing step leaves its errno; a step that fails without one is an I/O error.
     lastFailure = {path, errno != 0 ? errno : EIO};
     return false;
+}
+
+bool NSFlushFolder(const std::string& folderPath)
+{
+    const FileDescriptor folder = openFolderNotFollowingLink(folderPath);
+    return folder && flushFolder(folder.get());
 }

@@ -11,6 +11,11 @@
 // make one, a named file created with O_EXCL is used instead.
 enum class NSAtomicTemporary { automatic, unnamed, named };
 
+// Who flushes the folder after the rename: the write itself, or the caller, which
+// replaces several files in one folder and flushes it once after the last of them
+// (NSFlushFolder). Each file's bytes are flushed before its rename either way.
+enum class NSAtomicFolderFlush { afterRename, byCaller };
+
 // Writes `bytes` to a new file in the folder of `path` and renames it over `path`.
 // A symbolic link at `path` is replaced, never followed; a folder that does not exist
 // is not created. The new file gets the permission bits of the regular file it
@@ -18,7 +23,13 @@ enum class NSAtomicTemporary { automatic, unnamed, named };
 // the rename a failure leaves `path` as it was and removes the temporary file. Only a
 // failure to flush the folder after the rename gives false with the new bytes in place.
 bool NSWriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
-                           NSAtomicTemporary temporary = NSAtomicTemporary::automatic);
+                           NSAtomicTemporary temporary = NSAtomicTemporary::automatic,
+                           NSAtomicFolderFlush folderFlush = NSAtomicFolderFlush::afterRename);
+
+// Makes the renames into the folder durable. True also where the filesystem cannot
+// flush a folder (the renames are then as durable as it allows); false when the
+// folder cannot be opened (a link in its place included) or the flush fails.
+bool NSFlushFolder(const std::string& folderPath);
 
 // The last failed NSWriteFileAtomically of the calling thread: the target's path and
 // the errno of the step that failed. An empty path when none failed since the last

@@ -9,7 +9,8 @@
 #include <vector>
 
 // A PNG file of 8-bit RGBA, straight alpha converted from premultiplied with exact
-// rounding. Empty on failure (no image).
+// rounding, declared sRGB (perceptual intent). Empty on failure (no image, or a
+// size past PNG's 31-bit limits or past memory).
 std::vector<std::uint8_t> CGImageEncodePNG(CGImageRef image);
 
 // A TIFF file with one page per image, 8-bit RGBA with associated (premultiplied)

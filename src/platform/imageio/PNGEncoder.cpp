@@ -1,87 +1,102 @@
-// PNG encoding: 8-bit RGBA, non-interlaced, no ancillary chunks, so the same pixels
-// always give the same bytes. Rows are un-premultiplied one at a time into a scratch
-// row in A, R, G, B order, which libpng swaps to R, G, B, A on writing.
-//
-// Errors leave libpng by longjmp, so the function that arms png_jmpbuf holds no
-// object with a destructor; everything that owns memory lives in the caller.
+// PNG encoding: 8-bit RGBA, non-interlaced, with one ancillary chunk (sRGB: the
+// samples are the display's RGB) and no time or text, so that the same pixels
+// always give the same bytes. Every row is un-premultiplied and filtered into one
+// buffer, which libdeflate compresses whole into the image data.
 
 #include "platform/imageio/CGImageEncoding.h"
+#include "platform/imageio/PNGChunkWriter_p.h"
 #include "platform/imageio/PNGEncoderSettings_p.h"
 #include "platform/imageio/PremultipliedPixels_p.h"
 
-#include <png.h>
+#include <libdeflate.h>
 
-#include <csetjmp>
+#include <algorithm>
+#include <cstdint>
+#include <memory>
 #include <new>
 
+namespace imageio {
 namespace {
 
-void silentError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
-void silentWarning(png_structp, png_const_charp) {}
+constexpr std::size_t kMaxDimension = 0x7fffffff;  // IHDR's fields are 31 bits
+constexpr std::uint8_t kRenderingIntentPerceptual = 0;
 
-struct PNGWriter {
-    PNGWriter()
-    {
-        png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, silentError, silentWarning);
-        if (png) info = png_create_info_struct(png);
-    }
-    ~PNGWriter() { png_destroy_write_struct(&png, &info); }
-    PNGWriter(const PNGWriter&) = delete;
-    PNGWriter& operator=(const PNGWriter&) = delete;
-
-    png_structp png = nullptr;
-    png_infop info = nullptr;
-    std::vector<std::uint8_t> bytes;
-    bool outOfMemory = false;
+struct CompressorDeleter {
+    void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
 };
+using Compressor = std::unique_ptr<libdeflate_compressor, CompressorDeleter>;
 
-void appendBytes(png_structp png, png_bytep data, std::size_t count)
+void putBigEndian(std::uint8_t* at, std::uint32_t value)
 {
-    auto* writer = static_cast<PNGWriter*>(png_get_io_ptr(png));
-    try {
-        writer->bytes.insert(writer->bytes.end(), data, data + count);
-    } catch (const std::bad_alloc&) {
-        writer->outOfMemory = true;
-    }
-    // Leaving libpng happens here, outside the try block, with no C++ object alive.
-    if (writer->outOfMemory) png_error(png, "out of memory");
+    at[0] = static_cast<std::uint8_t>(value >> 24);
+    at[1] = static_cast<std::uint8_t>(value >> 16);
+    at[2] = static_cast<std::uint8_t>(value >> 8);
+    at[3] = static_cast<std::uint8_t>(value);
 }
-void flushNothing(png_structp) {}
 
-bool writePNG(PNGWriter& writer, const imageio::PNGEncoderSettings& settings, const std::uint8_t* argb,
-              std::size_t width, std::size_t height, std::uint8_t* scratchRow)
+// Buffers that are written whole before they are read: no time spent clearing them.
+using Buffer = std::unique_ptr<std::uint8_t[]>;
+
+// The rows as PNG stores them before compression: a filter type byte, then the
+// filtered straight R, G, B, A bytes. Two rows of straight pixels are live at a time.
+Buffer filteredRows(const std::uint8_t* argb, std::size_t width, std::size_t height, PNGFilterSet filters)
 {
-    png_structp png = writer.png;
-    if (setjmp(png_jmpbuf(png))) return false;
-    png_set_write_fn(png, &writer, appendBytes, flushNothing);
-    imageio::applyPNGEncoderSettings(png, settings);
-    png_set_IHDR(png, writer.info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-                 PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, writer.info);
-    png_set_swap_alpha(png);
+    const std::size_t rowBytes = width * 4;
+    Buffer out = std::make_unique_for_overwrite<std::uint8_t[]>(height * (rowBytes + 1));
+    std::vector<std::uint8_t> rows(rowBytes * 3);
+    std::uint8_t* previous = rows.data();  // zeros: the row above the first
+    std::uint8_t* current = previous + rowBytes;
+    std::uint8_t* scratch = current + rowBytes;
     for (std::size_t y = 0; y < height; ++y) {
-        imageio::unpremultiplyARGB(argb + y * width * 4, scratchRow, width);
-        png_write_row(png, scratchRow);
+        unpremultiplyARGBToRGBA(argb + y * rowBytes, current, width);
+        filterPNGRow(filters, current, previous, rowBytes, out.get() + y * (rowBytes + 1), scratch);
+        std::swap(previous, current);
     }
-    png_write_end(png, nullptr);
-    return true;
+    return out;
+}
+
+// The image data, in as many chunks as its size needs (one, but for pictures of
+// gigabytes).
+void appendImageData(PNGChunkWriter& writer, const std::uint8_t* raw, std::size_t rawBytes, int level)
+{
+    // Made per file: it costs a few microseconds against a millisecond for an icon.
+    const Compressor compressor(libdeflate_alloc_compressor(std::clamp(level, 0, 12)));
+    if (!compressor) throw std::bad_alloc();
+    const std::size_t bound = libdeflate_zlib_compress_bound(compressor.get(), rawBytes);
+    const Buffer data = std::make_unique_for_overwrite<std::uint8_t[]>(bound);
+    const std::size_t size = libdeflate_zlib_compress(compressor.get(), raw, rawBytes, data.get(), bound);
+    if (size == 0) throw std::bad_alloc();  // the bound is always enough; nothing else fails
+    // The end chunk's room with the image data's.
+    writer.reserve(size, size / PNGChunkWriter::kMaxChunkData + 2);
+    writer.appendChunks("IDAT", std::span<const std::uint8_t>(data.get(), size));
 }
 
 }  // namespace
+}  // namespace imageio
 
 std::vector<std::uint8_t> imageio::encodePNGWithSettings(CGImageRef image, const PNGEncoderSettings& settings)
 {
     const std::uint8_t* argb = CGImageGetPremultipliedARGBData(image);
     const std::size_t width = CGImageGetWidth(image), height = CGImageGetHeight(image);
-    if (!argb || width == 0 || height == 0 || width > PNG_UINT_31_MAX || height > PNG_UINT_31_MAX)
-        return {};
+    if (!argb || width == 0 || height == 0 || width > kMaxDimension || height > kMaxDimension) return {};
+    // The filtered rows are held whole, a byte more than the pixels each.
+    const std::size_t rowBytes = width * 4 + 1;
+    if (rowBytes > SIZE_MAX / height) return {};
     try {
-        PNGWriter writer;
-        if (!writer.png || !writer.info) return {};
-        std::vector<std::uint8_t> scratchRow(width * 4);
-        if (!writePNG(writer, settings, argb, width, height, scratchRow.data())) return {};
-        return std::move(writer.bytes);
+        const Buffer raw = filteredRows(argb, width, height, settings.filters);
+        std::vector<std::uint8_t> file;
+        PNGChunkWriter writer(file);
+        std::uint8_t header[13] = {};
+        putBigEndian(header, static_cast<std::uint32_t>(width));
+        putBigEndian(header + 4, static_cast<std::uint32_t>(height));
+        header[8] = 8;   // bits per sample
+        header[9] = 6;   // RGBA; compression, filter method and interlace stay 0
+        writer.appendChunk("IHDR", header);
+        const std::uint8_t intent[1] = {kRenderingIntentPerceptual};
+        writer.appendChunk("sRGB", intent);
+        appendImageData(writer, raw.get(), rowBytes * height, settings.level);
+        writer.appendChunk("IEND", {});
+        return file;
     } catch (const std::bad_alloc&) {
         return {};
     }

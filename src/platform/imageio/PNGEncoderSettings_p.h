@@ -3,8 +3,7 @@
 // weigh them against each other.
 
 #include "platform/graphics/CGImage.h"
-
-#include <png.h>
+#include "platform/imageio/PNGRowFilter_p.h"
 
 #include <cstdint>
 #include <vector>
@@ -12,15 +11,13 @@
 namespace imageio {
 
 struct PNGEncoderSettings {
-    int level;     // zlib level
-    int strategy;  // zlib strategy
-    int filters;   // PNG_FILTER_* mask; libpng picks per row among several
+    int level;             // libdeflate level, 0 (stored) to 12
+    PNGFilterSet filters;  // one filter, or several to choose among row by row
 };
 
 // What CGImageEncodePNG uses.
 PNGEncoderSettings defaultPNGEncoderSettings();
-void applyPNGEncoderSettings(png_structp png, const PNGEncoderSettings& settings);
-// CGImageEncodePNG with other settings.
+// CGImageEncodePNG with other settings. Empty on failure, as CGImageEncodePNG.
 std::vector<std::uint8_t> encodePNGWithSettings(CGImageRef image, const PNGEncoderSettings& settings);
 
 }  // namespace imageio

@@ -39,3 +39,10 @@ void associatedRGBAToARGB(std::uint8_t* pixels, std::size_t count);
 void argbToAssociatedRGBA(const std::uint8_t* source, std::uint8_t* dest, std::size_t count);
 
 }  // namespace imageio
+
+namespace imageio {
+
+// Premultiplied A, R, G, B -> straight R, G, B, A, as PNG stores it.
+void unpremultiplyARGBToRGBA(const std::uint8_t* source, std::uint8_t* dest, std::size_t count);
+
+}  // namespace imageio

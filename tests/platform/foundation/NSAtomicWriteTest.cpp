@@ -183,6 +183,27 @@ TEST_P(NSAtomicWriteTest, NextWriteSweepsALeftoverTemporaryAndNothingElse)
     EXPECT_EQ(readText(folder / "kept"), "kept");
 }
 
+// A caller that replaces several files flushes their folder once itself; the files
+// are in place under their names before that.
+TEST_P(NSAtomicWriteTest, FolderFlushLeftToTheCallerStillReplacesTheFile)
+{
+    writeText(folder / "target.png", "old");
+    ASSERT_TRUE(NSWriteFileAtomically(folder / "target.png", bytesOf("new"), GetParam(), NSAtomicFolderFlush::byCaller));
+    EXPECT_EQ(readText(folder / "target.png"), "new");
+    EXPECT_EQ(namesIn(folder.path()), onlyTarget);
+    EXPECT_TRUE(NSFlushFolder(folder.path()));
+}
+
+TEST(NSFlushFolderTest, RefusesAMissingFolderAndALinkInPlaceOfOne)
+{
+    TemporaryFolder folder;
+    ASSERT_EQ(::mkdir((folder / "real").c_str(), 0755), 0);
+    ASSERT_EQ(::symlink("real", (folder / "link").c_str()), 0);
+    EXPECT_TRUE(NSFlushFolder(folder / "real"));
+    EXPECT_FALSE(NSFlushFolder(folder / "link"));
+    EXPECT_FALSE(NSFlushFolder(folder / "missing"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Temporaries, NSAtomicWriteTest,
                          testing::Values(NSAtomicTemporary::unnamed, NSAtomicTemporary::named),
                          [](const testing::TestParamInfo<NSAtomicTemporary>& info) {

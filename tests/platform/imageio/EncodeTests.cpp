@@ -101,7 +101,12 @@ TEST_P(PNGEncodeTest, GivesTheSameBytesEveryTimeWithNoTimeOrText)
     const ImageHandle image = makeImage(GetParam().argb), copy = makeImage(GetParam().argb);
     const Bytes first = CGImageEncodePNG(image.get());
     EXPECT_EQ(first, CGImageEncodePNG(copy.get()));
-    for (const std::string& chunk : chunksOf(first)) EXPECT_TRUE(chunk == "IHDR" || chunk == "IDAT" || chunk == "IEND") << chunk;
+    const std::vector<std::string> chunks = chunksOf(first);
+    ASSERT_GE(chunks.size(), 4u);
+    EXPECT_EQ(chunks[0], "IHDR");
+    EXPECT_EQ(chunks[1], "sRGB");
+    EXPECT_EQ(chunks.back(), "IEND");
+    for (std::size_t i = 2; i + 1 < chunks.size(); ++i) EXPECT_EQ(chunks[i], "IDAT");
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, PNGEncodeTest,
