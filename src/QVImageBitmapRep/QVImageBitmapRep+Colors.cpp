@@ -3,11 +3,11 @@
 #include "QVImageBitmapRep.h"
 #include "platform/foundation/NSAssertionHandler.h"
 #include "platform/graphics/CGBitmapContext.h"
+#include "platform/graphics/kernels/ColourKernels_p.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -111,18 +111,7 @@ void QVImageBitmapRep::setPixel(BMPixel pixel, BMPoint atPoint)
 
 void QVImageBitmapRep::invertColors()
 {
-    // 255 − c of a byte is c XOR 255, and the colour bytes are the last three of each
-    // stored pixel: one XOR of every pixel's word inverts them and leaves alpha, in a
-    // loop the compiler vectorises.
-    constexpr std::uint32_t kColourBytes = std::endian::native == std::endian::little ? 0xFFFFFF00u : 0x00FFFFFFu;
-    forEachStoredRow(*this, [](std::uint8_t* row, std::size_t width) {
-        for (std::size_t x = 0; x < width; ++x) {
-            std::uint32_t pixel;
-            std::memcpy(&pixel, row + x * 4, 4);
-            pixel ^= kColourBytes;
-            std::memcpy(row + x * 4, &pixel, 4);
-        }
-    });
+    forEachStoredRow(*this, [](std::uint8_t* row, std::size_t width) { invertColoursRow(row, width); });
 }
 
 void QVImageBitmapRep::setBrightness(double brightness)
@@ -130,8 +119,8 @@ void QVImageBitmapRep::setBrightness(double brightness)
     requireInRep(isWithin(brightness, 0, 2), this, "setBrightness:", __LINE__, "Brightness must be between 0 and 2.");
     // A colour byte's result depends only on itself and its pixel's alpha, so the
     // conversion is done once for each of the 256 × 256 pairs, with the very same
-    // arithmetic, and looked up per pixel. Clamped at 1 and never below 0, every
-    // colour passes setPixel's check; the alpha byte converts back to itself.
+    // arithmetic. Clamped at 1 and never below 0, every colour passes setPixel's
+    // check; the alpha byte converts back to itself.
     std::vector<std::uint8_t> scaled(std::size_t{256} * 256);
     for (int alpha = 0; alpha < 256; ++alpha) {
         for (int colour = 0; colour < 256; ++colour) {
@@ -140,6 +129,12 @@ void QVImageBitmapRep::setBrightness(double brightness)
             scaled[static_cast<std::size_t>(alpha) * 256 + static_cast<std::size_t>(colour)] =
                 premultipliedByte(std::fmin(pixel.red * brightness, 1.0), pixel.alpha);
         }
+    }
+    // Those results in integers the vector kernel computes; where some pair would not
+    // fit that form, each byte is looked up instead.
+    if (const std::optional<BrightnessTables> tables = brightnessTables(brightness, scaled.data())) {
+        forEachStoredRow(*this, [&tables](std::uint8_t* row, std::size_t width) { brightnessRow(row, width, *tables); });
+        return;
     }
     forEachRawPixel(*this, [&scaled](std::uint8_t raw[4]) {
         const std::uint8_t* row = &scaled[static_cast<std::size_t>(raw[3]) * 256];

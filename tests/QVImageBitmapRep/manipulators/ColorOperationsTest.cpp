@@ -221,7 +221,7 @@ TEST_P(BrightnessSweepTest, MatchesGettingScalingAndSettingEachPixel)
     EXPECT_TRUE(bitmapsEqual(pixelsOf(*rep), pixelsOf(*oneByOne)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Factors, BrightnessSweepTest, ::testing::Values(0.0, 0.37, 1.0, 1.5, 2.0));
+INSTANTIATE_TEST_SUITE_P(Factors, BrightnessSweepTest, ::testing::Values(0.0, 0.1, 0.37, 0.5, 1.0, 1.5, 2.0));
 
 struct RangeCase {
     const char* name;

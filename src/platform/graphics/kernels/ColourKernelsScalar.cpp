@@ -1,0 +1,52 @@
+#include "platform/graphics/kernels/ColourKernels_p.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+void invertColoursRowScalar(std::uint8_t* pixels, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i)
+        for (int c = 1; c < 4; ++c) pixels[i * 4 + std::size_t(c)] = std::uint8_t(255 - pixels[i * 4 + std::size_t(c)]);
+}
+
+namespace {
+std::uint32_t roundedDown(const BrightnessTables& t, std::uint32_t c)
+{
+    return (c * t.multiplier) >> BrightnessTables::kShift;
+}
+
+bool bitOf(const BrightnessTables& t, std::uint32_t alpha, std::uint32_t c)
+{
+    return (t.bits[alpha * 8 + (c >> 5)] >> (c & 31)) & 1;
+}
+}  // namespace
+
+std::optional<BrightnessTables> brightnessTables(double factor, const std::uint8_t* results)
+{
+    if (!(factor >= 0 && factor <= 2)) return std::nullopt;
+    BrightnessTables t;
+    t.multiplier = static_cast<std::uint32_t>(std::floor(std::ldexp(factor, BrightnessTables::kShift)));
+    for (std::uint32_t alpha = 0; alpha < 256; ++alpha) {
+        for (std::uint32_t c = 0; c < 256; ++c) {
+            const std::uint32_t wanted = results[alpha * 256 + c], low = roundedDown(t, c);
+            // The clamp at alpha takes whatever the sum exceeds it by.
+            const bool up = wanted == alpha ? low < alpha : wanted == low + 1;
+            if (std::min(low + up, alpha) != wanted) return std::nullopt;
+            if (up) t.bits[alpha * 8 + (c >> 5)] |= 1u << (c & 31);
+        }
+    }
+    return t;
+}
+
+void brightnessRowScalar(std::uint8_t* pixels, std::size_t count, const BrightnessTables& t)
+{
+    for (std::size_t i = 0; i < count; ++i) {
+        std::uint8_t* p = pixels + i * 4;
+        const std::uint32_t alpha = p[0];
+        for (int k = 1; k < 4; ++k) {
+            const std::uint32_t c = p[k];
+            p[k] = std::uint8_t(std::min(roundedDown(t, c) + bitOf(t, alpha, c), alpha));
+        }
+    }
+}
