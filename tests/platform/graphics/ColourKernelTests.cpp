@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -73,9 +74,11 @@ TEST(ColourKernelTest, BrightnessTablesReproduceTheDoubleResults)
 
 TEST(ColourKernelTest, BrightnessMatchesTheReferenceOnEveryTarget)
 {
-    for (const double factor : {0.5, 1.37, 2.0}) {
+    // 0.5 meets halves whose rounding alpha decides, so its rows differ; 1.2 meets none.
+    for (const auto& [factor, rowsAlike] : {std::pair{0.5, false}, std::pair{1.2, true}, std::pair{2.0, true}}) {
         const std::vector<std::uint8_t> results = doubleResults(factor);
         const BrightnessTables tables = brightnessTables(factor, results.data()).value();
+        EXPECT_EQ(tables.sameForEveryAlpha, rowsAlike) << factor;
         forEachKernelTarget([&] {
             for (const std::size_t n : kLengths) {
                 std::vector<std::uint8_t> vector = mixedPixels(n, unsigned(n) + 7), scalar = vector;

@@ -63,10 +63,11 @@ std::size_t brightnessVectors(std::uint8_t* pixels, std::size_t count, const Bri
     for (; i + lanes <= count; i += lanes) {
         const auto w = hn::LoadU(d, words + i);
         const auto alpha = hn::And(w, byteMask);
-        // Runs of one alpha (opaque pictures, transparent borders) read one row of bits
-        // by a lane permute; mixed alphas gather their words.
-        const std::uint32_t first = hn::GetLane(alpha);
-        const bool oneAlpha = hn::AllTrue(d, hn::Eq(alpha, hn::Set(d, first)));
+        // Runs of one alpha (opaque pictures, transparent borders), and every pixel when
+        // the rows are alike, read one row of bits by a lane permute; mixed alphas
+        // gather their words.
+        const std::uint32_t first = t.sameForEveryAlpha ? 0 : hn::GetLane(alpha);
+        const bool oneAlpha = t.sameForEveryAlpha || hn::AllTrue(d, hn::Eq(alpha, hn::Set(d, first)));
         auto result = alpha;
         auto channel = [&](auto c) {
             const auto low = hn::ShiftRight<BrightnessTables::kShift>(hn::Mul(c, multiplier));

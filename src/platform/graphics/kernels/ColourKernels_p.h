@@ -19,6 +19,8 @@ void invertColoursRowScalar(std::uint8_t* pixels, std::size_t count);
 struct BrightnessTables {
     static constexpr int kShift = 22;
     std::uint32_t multiplier = 0;
+    // Every row alike: the factor meets no half that alpha decides (most factors).
+    bool sameForEveryAlpha = false;
     // Bit c of row A (eight words a row), and room to read a whole vector past the last.
     std::array<std::uint32_t, 256 * 8 + 16> bits{};
 };
