@@ -170,17 +170,6 @@ std::unique_ptr<MatrixShaperTables> newMatrixShaperTables(cmsHPROFILE source, cm
             tables->linearHigh[c][v] = static_cast<std::uint8_t>(fixed >> 8);
         }
     }
-    const auto* sRGBCurve = static_cast<const cmsToneCurve*>(cmsReadTag(sRGB, cmsSigRedTRCTag));
-    struct CurveFree {
-        void operator()(cmsToneCurve* curve) const { cmsFreeToneCurve(curve); }
-    };
-    const std::unique_ptr<cmsToneCurve, CurveFree> encode(sRGBCurve ? cmsReverseToneCurve(sRGBCurve) : nullptr);
-    if (!encode) return nullptr;
-    for (int i = 0; i <= MatrixShaperTables::kEncodedSteps; ++i) {
-        const double e = cmsEvalToneCurveFloat(encode.get(), static_cast<cmsFloat32Number>(
-                                                                 static_cast<double>(i) / MatrixShaperTables::kEncodedSteps));
-        tables->encoded[i] = static_cast<std::uint8_t>(std::lround(std::clamp(e, 0.0, 1.0) * 255));
-    }
     return tables;
 }
 
