@@ -9,17 +9,18 @@ constexpr std::uint32_t kSecondHalf = 1u << (kSecondShift - 1);
 
 RowTaps::RowTaps(const std::int32_t* first_, const std::int32_t* weights_, std::size_t count_, std::size_t outputs_)
     : first(first_), weights(weights_), count(count_), outputs(outputs_), pairs((count_ + 1) / 2),
-      pairWeights(outputs_ * pairs), wordBias(outputs_)
+      pairWeights(outputs_ * pairs * 4), wordBias(outputs_ * 4)
 {
     for (std::size_t i = 0; i < outputs; ++i) {
         const std::int32_t* w = weights + i * count;
         std::uint32_t sum = 0;
         for (std::size_t t = 0; t < count; ++t) {
             const auto weight = static_cast<std::uint32_t>(w[t]);
-            pairWeights[i * pairs + t / 2] |= weight << (16 * (t % 2));
+            for (std::size_t copy = 0; copy < 4; ++copy)
+                pairWeights[(i * pairs + t / 2) * 4 + copy] |= weight << (16 * (t % 2));
             sum += weight;
         }
-        wordBias[i] = sum << 15;
+        for (std::size_t copy = 0; copy < 4; ++copy) wordBias[i * 4 + copy] = sum << 15;
     }
 }
 

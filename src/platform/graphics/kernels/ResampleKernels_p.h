@@ -11,7 +11,7 @@
 
 // The taps of one axis along a row: output i reads `count` consecutive pixels from
 // first[i] with weights[i·count …]; the arrays are borrowed. The weights are also held
-// in pairs, the layout the vector paths multiply by.
+// in pairs, in the layout the vector paths multiply by.
 struct RowTaps {
     RowTaps(const std::int32_t* first, const std::int32_t* weights, std::size_t count, std::size_t outputs);
     const std::int32_t* first;
@@ -19,9 +19,10 @@ struct RowTaps {
     std::size_t count;
     std::size_t outputs;
     std::size_t pairs;  // (count + 1) / 2
-    // Per output, `pairs` words of weights[2p] | weights[2p + 1] << 16 (0 past count).
+    // Per output and pair p, four copies (one 128-bit block) of the word
+    // weights[2p] | weights[2p + 1] << 16, 0 past count.
     std::vector<std::uint32_t> pairWeights;
-    // Per output, 32768 · Σ weights: the offset that word pixels, made signed, lose.
+    // Per output, four copies of 32768 · Σ weights: what word pixels, made signed, lose.
     std::vector<std::uint32_t> wordBias;
 };
 
