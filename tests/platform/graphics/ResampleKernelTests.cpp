@@ -118,7 +118,8 @@ TEST(ResampleKernelTest, WeightedRowsMatchTheReferenceOnEveryTarget)
     };
     constexpr RowCase kCases[] = {{1, 1, Weights::OneWhole}, {7, 2, Weights::Random},   {64, 2, Weights::Even},
                                   {129, 3, Weights::WithZeros}, {4000, 4, Weights::Random}, {333, 7, Weights::Random},
-                                  {95, 40, Weights::WithZeros}, {16, 1, Weights::OneWhole}, {1001, 9, Weights::Even}};
+                                  {95, 40, Weights::WithZeros}, {16, 1, Weights::OneWhole}, {1001, 9, Weights::Even},
+                                  {4099, 2, Weights::WithZeros}, {515, 2, Weights::Random}};
     for (const RowCase& c : kCases) {
         std::mt19937 random(unsigned(c.n * 7 + c.taps));
         const std::vector<std::int32_t> w = weightsSummingToOne(c.taps, c.kind, random);

@@ -184,15 +184,17 @@ public:
     }
     // Both halves of a vector of 16-bit lanes for two vectors at once, from `load(t,
     // chunk)` giving row t's lanes of chunk 0 or 1: sums of the lower and upper halves.
-    template <class D16, class V32, class LoadRow>
+    // kTaps, when not 0, is the count of rows known when compiling.
+    template <std::size_t kTaps, class D16, class V32, class LoadRow>
     HWY_INLINE void weigh(D16 d16, const LoadRow& load, V32* lower, V32* upper) const
     {
         const hn::Repartition<std::int32_t, D16> d32;
-        for (std::size_t t = 0; t < taps_; t += 2) {
+        const std::size_t taps = kTaps ? kTaps : taps_;
+        for (std::size_t t = 0; t < taps; t += 2) {
             const auto w = weightPair(d16, words_[t / 2]);
             for (std::size_t chunk = 0; chunk < 2; ++chunk) {
                 const auto a = load(t, chunk);
-                const auto b = t + 1 < taps_ ? load(t + 1, chunk) : a;
+                const auto b = t + 1 < taps ? load(t + 1, chunk) : a;
                 lower[chunk] = hn::Add(lower[chunk], pairProducts(d32, hn::InterleaveLower(d16, a, b), w));
                 upper[chunk] = hn::Add(upper[chunk], pairProducts(d32, hn::InterleaveUpper(d16, a, b), w));
             }
@@ -222,7 +224,7 @@ std::size_t weightedRowsBytesToWordsVectors(const std::uint8_t* const* rows, con
         const auto load = [&](std::size_t t, std::size_t chunk) {
             return hn::BitCast(d16, hn::PromoteTo(du16, hn::LoadU(d8, rows[t] + k + chunk * lanes)));
         };
-        pairs.weigh(d16, load, lower, upper);
+        pairs.weigh<0>(d16, load, lower, upper);
         for (std::size_t chunk = 0; chunk < 2; ++chunk) {
             const auto low = hn::Sub(hn::ShiftRight<6>(hn::Add(lower[chunk], half)), sign);
             const auto high = hn::Sub(hn::ShiftRight<6>(hn::Add(upper[chunk], half)), sign);
@@ -233,15 +235,25 @@ std::size_t weightedRowsBytesToWordsVectors(const std::uint8_t* const* rows, con
     return k;
 }
 
-std::size_t weightedRowsWordsToBytesVectors(const std::uint16_t* const* rows, const std::int32_t* weights,
-                                            std::size_t taps, std::size_t n, std::uint8_t* out)
+// The rows-first enlargement weighs two rows for every output row: its count is made
+// known when compiling, and the rows' addresses are held apart from the output, which
+// as bytes could alias them.
+template <std::size_t kTaps>
+std::size_t weightedWords(const std::uint16_t* const* rowsIn, const std::int32_t* weights, std::size_t tapsIn,
+                          std::size_t n, std::uint8_t* out)
 {
     const hn::ScalableTag<std::int16_t> d16;
     const hn::RebindToUnsigned<decltype(d16)> du16;
     const hn::Rebind<std::uint8_t, decltype(d16)> d8;
     const hn::Repartition<std::int32_t, decltype(d16)> d32;
     const hn::Repartition<std::uint32_t, decltype(d16)> du32;
-    const std::size_t lanes = hn::Lanes(d16);
+    const std::size_t lanes = hn::Lanes(d16), taps = kTaps ? kTaps : tapsIn;
+    const std::uint16_t* held[kTaps ? kTaps : 1] = {};
+    const std::uint16_t* const* rows = rowsIn;
+    if constexpr (kTaps != 0) {
+        for (std::size_t t = 0; t < kTaps; ++t) held[t] = rowsIn[t];
+        rows = held;
+    }
     std::uint32_t weightSum = 0;
     for (std::size_t t = 0; t < taps; ++t) weightSum += static_cast<std::uint32_t>(weights[t]);
     const auto bias = hn::Set(du32, (weightSum << 15) + (1u << 21));
@@ -253,7 +265,7 @@ std::size_t weightedRowsWordsToBytesVectors(const std::uint16_t* const* rows, co
         const auto load = [&](std::size_t t, std::size_t chunk) {
             return hn::BitCast(d16, hn::Xor(hn::LoadU(du16, rows[t] + k + chunk * lanes), signBit));
         };
-        pairs.weigh(d16, load, lower, upper);
+        pairs.weigh<kTaps>(d16, load, lower, upper);
         for (std::size_t chunk = 0; chunk < 2; ++chunk) {
             const auto low = hn::BitCast(d32, hn::ShiftRight<22>(hn::Add(hn::BitCast(du32, lower[chunk]), bias)));
             const auto high = hn::BitCast(d32, hn::ShiftRight<22>(hn::Add(hn::BitCast(du32, upper[chunk]), bias)));
@@ -261,6 +273,12 @@ std::size_t weightedRowsWordsToBytesVectors(const std::uint16_t* const* rows, co
         }
     }
     return k;
+}
+
+std::size_t weightedRowsWordsToBytesVectors(const std::uint16_t* const* rows, const std::int32_t* weights,
+                                            std::size_t taps, std::size_t n, std::uint8_t* out)
+{
+    return taps == 2 ? weightedWords<2>(rows, weights, taps, n, out) : weightedWords<0>(rows, weights, taps, n, out);
 }
 #endif
 
