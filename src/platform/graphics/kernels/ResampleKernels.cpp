@@ -94,8 +94,10 @@ bool groupAddresses(const T* row, std::int32_t firstColumn, std::size_t rowPixel
     return true;
 }
 
-std::size_t rowTapsBytesToWordsVectors(const std::uint8_t* row, std::size_t rowPixels, const RowTaps& taps,
-                                       std::uint16_t* out)
+// kPairs, when not 0, is the count of tap pairs known when compiling: enlargements
+// have one.
+template <std::size_t kPairs>
+std::size_t rowTapsBytes(const std::uint8_t* row, std::size_t rowPixels, const RowTaps& taps, std::uint16_t* out)
 {
     const RowTag8 d8;
     const RowTag16 d16;
@@ -112,7 +114,7 @@ std::size_t rowTapsBytesToWordsVectors(const std::uint8_t* row, std::size_t rowP
     // (sum + 32) >> 6 reaches 65280: made signed for the narrowing, then given back.
     const auto half = hn::Set(d32, 32), sign = hn::Set(d32, 32768);
     const auto signBit = hn::Set(du16, 0x8000);
-    const std::size_t pairs = taps.pairs, reach = (pairs + 1) / 2 * 4;  // pixels read, 16 bytes a load
+    const std::size_t pairs = kPairs ? kPairs : taps.pairs, reach = (pairs + 1) / 2 * 4;  // 16 bytes a load
     const std::uint8_t* pixels[4];
     const std::uint32_t *weights[4], *bias[4];
     std::size_t i = 0;
@@ -134,6 +136,12 @@ std::size_t rowTapsBytesToWordsVectors(const std::uint8_t* row, std::size_t rowP
         hn::StoreU(hn::Xor(hn::BitCast(du16, hn::ReorderDemote2To(d16, even, odd)), signBit), du16, out + i * 4);
     }
     return i;
+}
+
+std::size_t rowTapsBytesToWordsVectors(const std::uint8_t* row, std::size_t rowPixels, const RowTaps& taps,
+                                       std::uint16_t* out)
+{
+    return taps.pairs == 1 ? rowTapsBytes<1>(row, rowPixels, taps, out) : rowTapsBytes<0>(row, rowPixels, taps, out);
 }
 
 std::size_t rowTapsWordsToBytesVectors(const std::uint16_t* row, std::int32_t firstColumn, std::size_t rowPixels,
