@@ -4,10 +4,12 @@
 #include <cmath>
 #include <cstring>
 
-void invertColoursRowScalar(std::uint8_t* pixels, std::size_t count)
+void invertColoursRowScalar(const std::uint8_t* in, std::uint8_t* out, std::size_t count)
 {
-    for (std::size_t i = 0; i < count; ++i)
-        for (int c = 1; c < 4; ++c) pixels[i * 4 + std::size_t(c)] = std::uint8_t(255 - pixels[i * 4 + std::size_t(c)]);
+    for (std::size_t i = 0; i < count; ++i) {
+        out[i * 4] = in[i * 4];
+        for (std::size_t c = 1; c < 4; ++c) out[i * 4 + c] = std::uint8_t(255 - in[i * 4 + c]);
+    }
 }
 
 namespace {
@@ -70,14 +72,16 @@ std::optional<BrightnessTables> brightnessTables(double factor, const std::uint8
     return t;
 }
 
-void brightnessRowScalar(std::uint8_t* pixels, std::size_t count, const BrightnessTables& t)
+void brightnessRowScalar(const std::uint8_t* in, std::uint8_t* out, std::size_t count, const BrightnessTables& t)
 {
     for (std::size_t i = 0; i < count; ++i) {
-        std::uint8_t* p = pixels + i * 4;
+        const std::uint8_t* p = in + i * 4;
+        std::uint8_t* q = out + i * 4;
         const std::uint32_t alpha = p[0];
+        q[0] = p[0];
         for (int k = 1; k < 4; ++k) {
             const std::uint32_t c = p[k];
-            p[k] = std::uint8_t(std::min(roundedDown(t, c) + bitOf(t, alpha, c), alpha));
+            q[k] = std::uint8_t(std::min(roundedDown(t, c) + bitOf(t, alpha, c), alpha));
         }
     }
 }
