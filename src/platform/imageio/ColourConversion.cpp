@@ -80,16 +80,11 @@ cmsColorSpaceSignature colourSpaceOf(ColourModel model)
 
 bool describesPictures(cmsHPROFILE profile)
 {
-    switch (cmsGetDeviceClass(profile)) {
-    case cmsSigInputClass:
-    case cmsSigDisplayClass:
-    case cmsSigOutputClass:
-    case cmsSigColorSpaceClass:
-    case cmsSigAbstractClass:  // lcms2's own Lab profiles
-        return true;
-    default:
-        return false;  // device links and named colours describe no picture's samples
-    }
+    // Device links and named colours describe no picture's samples; abstract profiles
+    // are lcms2's own Lab ones.
+    const std::uint32_t kind = deviceClassSignature(profile);
+    return kind == cmsSigInputClass || kind == cmsSigDisplayClass || kind == cmsSigOutputClass ||
+           kind == cmsSigColorSpaceClass || kind == cmsSigAbstractClass;
 }
 
 // Grey has 256 values: each is computed exactly once, by lcms2's unoptimised
@@ -176,7 +171,7 @@ std::unique_ptr<MatrixShaperTables> newMatrixShaperTables(cmsHPROFILE source, cm
 ColourConversionRef newConversion(cmsHPROFILE source, ColourModel model, PixelOrder order,
                                   cmsUInt32Number extraFlags = 0)
 {
-    if (!source || cmsGetColorSpace(source) != colourSpaceOf(model) || !describesPictures(source)) return nullptr;
+    if (!source || colourSpaceSignature(source) != colourSpaceOf(model) || !describesPictures(source)) return nullptr;
     const ProfileHandle sRGB = newSRGBProfile();
     if (!sRGB) return nullptr;
     if (model == ColourModel::Grey) return newGreyConversion(source, sRGB.get(), order);
