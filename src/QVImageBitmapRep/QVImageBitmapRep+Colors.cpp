@@ -52,6 +52,33 @@ void rawFromColour(const BMPixel& pixel, std::uint8_t raw[4])
     raw[3] = static_cast<std::uint8_t>(std::round(pixel.alpha * 255));
 }
 
+// round() of a value that is not negative, written so that the compiler vectorises it:
+// the fraction is exact (Sterbenz), so the half-up test is too.
+double roundedHalfUp(double value)
+{
+    const double whole = std::trunc(value);
+    return value - whole >= 0.5 ? whole + 1 : whole;
+}
+
+// What getting, scaling and setting a pixel gives for each colour byte c and alpha
+// byte A, at A · 256 + c: colourFromRaw, the factor, the clamp and premultipliedByte,
+// operation for operation, in loops without calls. A transparent pixel reads as black.
+std::vector<std::uint8_t> brightnessResults(double brightness)
+{
+    std::vector<std::uint8_t> results(std::size_t{256} * 256, 0);
+    double fraction[256];
+    for (int c = 0; c < 256; ++c) fraction[c] = c / 255.0;
+    for (int alpha = 1; alpha < 256; ++alpha) {
+        const double a = alpha / 255.0;
+        std::uint8_t* row = results.data() + static_cast<std::size_t>(alpha) * 256;
+        for (int c = 0; c < 256; ++c) {
+            const double scaledColour = (fraction[c] / a) * brightness;  // finite: fmin's NaN rule never applies
+            row[c] = static_cast<std::uint8_t>(roundedHalfUp((scaledColour < 1.0 ? scaledColour : 1.0) * 255 * a));
+        }
+    }
+    return results;
+}
+
 }  // namespace
 
 BMPixel QVImageBitmapRep::getPixelAtPoint(BMPoint point) const
@@ -86,15 +113,7 @@ void QVImageBitmapRep::setBrightness(double brightness)
     // conversion is done once for each of the 256 × 256 pairs, with the very same
     // arithmetic. Clamped at 1 and never below 0, every colour passes setPixel's
     // check; the alpha byte converts back to itself.
-    std::vector<std::uint8_t> scaled(std::size_t{256} * 256);
-    for (int alpha = 0; alpha < 256; ++alpha) {
-        for (int colour = 0; colour < 256; ++colour) {
-            const std::uint8_t raw[4]{static_cast<std::uint8_t>(colour), 0, 0, static_cast<std::uint8_t>(alpha)};
-            const BMPixel pixel = colourFromRaw(raw);
-            scaled[static_cast<std::size_t>(alpha) * 256 + static_cast<std::size_t>(colour)] =
-                premultipliedByte(std::fmin(pixel.red * brightness, 1.0), pixel.alpha);
-        }
-    }
+    std::vector<std::uint8_t> scaled = brightnessResults(brightness);
     // Those results in integers the vector kernel computes; where some pair would not
     // fit that form, each byte is looked up instead.
     if (const std::optional<BrightnessTables> tables = brightnessTables(brightness, scaled.data())) {
