@@ -7,7 +7,9 @@
 #include "platform/graphics/Resample_p.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
 
@@ -43,6 +45,18 @@ PreparedPicture preparedPicture(CGImageRef image, CGAffineTransform& imageToDevi
     imageToDevice = CGAffineTransformConcat({1 / fx, 0, 0, 1 / fy, 0, 0}, imageToDevice);
     picture.width = width, picture.height = height;
     return picture;
+}
+
+// The columns from the first to the last covered pixel of a coverage row.
+ColumnSpan coveredSpan(const std::uint8_t* row, std::int64_t width)
+{
+    std::int64_t begin = 0, end = width;
+    std::uint64_t word;
+    for (; begin + 8 <= end && (std::memcpy(&word, row + begin, 8), word == 0);) begin += 8;
+    while (begin < end && row[begin] == 0) ++begin;
+    for (; end - 8 >= begin && (std::memcpy(&word, row + end - 8, 8), word == 0);) end -= 8;
+    while (end > begin && row[end - 1] == 0) --end;
+    return {begin, end};
 }
 
 IntRect deviceBox(const CGAffineTransform& t, double w, double h, const IntRect& limit)
@@ -83,12 +97,19 @@ void drawTransformed(BitmapContext& context, CGImageRef image, const CGAffineTra
                                                                     double(CGImageGetHeight(image))), imageToDevice)};
     const std::int64_t rows = std::min(kStripRows, region.height());
     CoverageRasterizer rasterizer(region.width());
-    // The sampler writes every pixel of the strip, so the scratch needs no clearing.
-    const auto strip = std::make_unique_for_overwrite<std::uint8_t[]>(std::size_t(region.width() * rows) * 4);
+    // Cleared once: the sampler writes only where the outline covers, and the rest is
+    // never used, but stays defined.
+    const auto strip = std::make_unique<std::uint8_t[]>(std::size_t(region.width() * rows) * 4);
+    std::array<ColumnSpan, kStripRows> spans;
     for (std::int64_t y = 0; y < region.height(); y += rows) {
         const std::int64_t n = std::min(rows, region.height() - y);
-        sampleBilinear(picture.pixels(), picture.width, picture.height, *toImage, region.width(), y, n, strip.get());
-        compositeOver(context, strip.get(), region.width() * 4,
-                      rasterizer.rasterize(outline, {region.x0, region.y0 + y, region.x1, region.y0 + y + n}));
+        CoverageMask coverage = rasterizer.rasterize(outline, {region.x0, region.y0 + y, region.x1, region.y0 + y + n});
+        // A turned picture fills about half of its box: the corners outside the outline
+        // are not sampled.
+        for (std::int64_t j = 0; j < n; ++j)
+            spans[std::size_t(j)] = coveredSpan(coverage.bits.data() + j * coverage.stride, region.width());
+        sampleBilinear(picture.pixels(), picture.width, picture.height, *toImage, region.width(), y, n, strip.get(),
+                       spans.data());
+        compositeOver(context, strip.get(), region.width() * 4, std::move(coverage));
     }
 }
