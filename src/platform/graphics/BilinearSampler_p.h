@@ -3,19 +3,16 @@
 // channels are treated alike).
 
 #include "platform/graphics/CGGeometry.h"
+#include "platform/graphics/IntRect_p.h"
 
 #include <cstdint>
-
-// The columns [begin, end) of one row of a strip.
-struct ColumnSpan {
-    std::int64_t begin = 0, end = 0;
-};
 
 // Writes `rows` rows of `width` pixels: pixel (x, y) of the strip, whose first row is
 // row `firstRow` of the destination, samples the picture (`pictureWidth` ×
 // `pictureHeight`, 4 bytes per pixel) at deviceToPicture(x + ½, firstRow + y + ½),
 // with pixel centres at half-integers. Outside the picture its edge pixels repeat.
-// With `spans` (one per row), only the pixels inside row y's span are written, with
+// With `spans` (one per row, columns of the strip), only the pixels inside row y's
+// span are written, with
 // the same bytes as without.
 void sampleBilinear(const std::uint8_t* picture, std::int64_t pictureWidth, std::int64_t pictureHeight,
                     const CGAffineTransform& deviceToPicture, std::int64_t width, std::int64_t firstRow,

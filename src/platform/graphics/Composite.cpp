@@ -2,6 +2,7 @@
 
 #include "platform/graphics/kernels/CompositeKernels_p.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -26,6 +27,8 @@ void applyClip(const BitmapContext& context, CoverageMask& coverage)
     if (context.state.clip) coverage.intersectWith(*context.state.clip);
 }
 
+// Stops at the first few pixels of a picture already there: only a fresh canvas is
+// read to the end.
 bool isTransparentBlack(const std::uint8_t* row, std::int64_t pixels)
 {
     std::uint64_t any = 0;
@@ -34,6 +37,7 @@ bool isTransparentBlack(const std::uint8_t* row, std::int64_t pixels)
         std::uint64_t word;
         std::memcpy(&word, row + i * 8, 8);
         any |= word;
+        if (i % 8 == 7 && any) return false;
     }
     if (pixels % 2) {
         std::uint32_t last;
@@ -57,14 +61,21 @@ void compositeOver(BitmapContext& context, const std::uint8_t* pixels, std::int6
     if (region.empty()) return;
     const CoverageMask* clip = context.state.clip.get();
     for (std::int64_t y = region.y0; y < region.y1; ++y) {
-        const std::uint8_t* mask = nullptr;
-        if (clip) mask = clip->bits.data() + (y - clip->area.y0) * clip->stride + (region.x0 - clip->area.x0);
         std::uint8_t* dst = rowAt(context, y) + region.x0 * 4;
         const std::uint8_t* src = pixels + (y - region.y0) * stride;
+        if (clip) {
+            // Only the clip's covered columns change, and the rest of the row is not read.
+            const std::int64_t offset = region.x0 - clip->area.x0, row = y - clip->area.y0;
+            const ColumnSpan span = clip->coveredColumns(row);
+            const std::int64_t from = std::max(span.begin - offset, std::int64_t(0));
+            const std::int64_t to = std::min(span.end - offset, region.width());
+            if (from < to)
+                masked(src + from * 4, clip->bits.data() + row * clip->stride + offset + from, dst + from * 4, to - from);
+            continue;
+        }
         // Over transparent black the source stays as it is: a fresh canvas (every
         // resize, crop and rotation draws into one) takes a plain copy.
-        if (mask) masked(src, mask, dst, region.width());
-        else if (isTransparentBlack(dst, region.width())) std::memcpy(dst, src, std::size_t(region.width()) * 4);
+        if (isTransparentBlack(dst, region.width())) std::memcpy(dst, src, std::size_t(region.width()) * 4);
         else overRow(src, nullptr, dst, std::size_t(region.width()));
     }
 }
@@ -73,9 +84,15 @@ void compositeOver(BitmapContext& context, const std::uint8_t* pixels, std::int6
 {
     applyClip(context, coverage);
     const IntRect& r = coverage.area;
-    for (std::int64_t y = r.y0; y < r.y1; ++y)
-        masked(pixels + (y - r.y0) * stride, coverage.bits.data() + (y - r.y0) * coverage.stride,
-               rowAt(context, y) + r.x0 * 4, r.width());
+    for (std::int64_t y = r.y0; y < r.y1; ++y) {
+        // A turned picture covers about half of its box: the rest of each row is left
+        // unread, and a fresh canvas's pages there untouched.
+        const ColumnSpan span = coverage.coveredColumns(y - r.y0);
+        if (span.empty()) continue;
+        masked(pixels + (y - r.y0) * stride + span.begin * 4,
+               coverage.bits.data() + (y - r.y0) * coverage.stride + span.begin,
+               rowAt(context, y) + (r.x0 + span.begin) * 4, span.end - span.begin);
+    }
 }
 
 void fillCoverage(BitmapContext& context, CoverageMask coverage)

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 PixmanImage CoverageMask::image() const
@@ -33,6 +34,23 @@ void CoverageMask::intersectWith(const CoverageMask& other)
                             std::size_t(both.width()));
         clear(row + (both.x1 - area.x0), area.x1 - both.x1);
     }
+}
+
+ColumnSpan CoverageMask::coveredColumns(std::int64_t row) const
+{
+    const std::uint8_t* bytes = bits.data() + row * stride;
+    std::int64_t begin = 0, end = area.width();
+    // Eight at a time across the long uncovered stretches beside a shape.
+    const auto clear8 = [&](std::int64_t at) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes + at, 8);
+        return word == 0;
+    };
+    while (begin + 8 <= end && clear8(begin)) begin += 8;
+    while (begin < end && bytes[begin] == 0) ++begin;
+    while (end - 8 >= begin && clear8(end - 8)) end -= 8;
+    while (end > begin && bytes[end - 1] == 0) --end;
+    return {begin, end};
 }
 
 CoverageMask rasterizePolygons(const std::vector<DevicePolygon>& polygons, const IntRect& area)

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <memory>
 
@@ -45,18 +44,6 @@ PreparedPicture preparedPicture(CGImageRef image, CGAffineTransform& imageToDevi
     imageToDevice = CGAffineTransformConcat({1 / fx, 0, 0, 1 / fy, 0, 0}, imageToDevice);
     picture.width = width, picture.height = height;
     return picture;
-}
-
-// The columns from the first to the last covered pixel of a coverage row.
-ColumnSpan coveredSpan(const std::uint8_t* row, std::int64_t width)
-{
-    std::int64_t begin = 0, end = width;
-    std::uint64_t word;
-    for (; begin + 8 <= end && (std::memcpy(&word, row + begin, 8), word == 0);) begin += 8;
-    while (begin < end && row[begin] == 0) ++begin;
-    for (; end - 8 >= begin && (std::memcpy(&word, row + end - 8, 8), word == 0);) end -= 8;
-    while (end > begin && row[end - 1] == 0) --end;
-    return {begin, end};
 }
 
 IntRect deviceBox(const CGAffineTransform& t, double w, double h, const IntRect& limit)
@@ -107,7 +94,7 @@ void drawTransformed(BitmapContext& context, CGImageRef image, const CGAffineTra
         // A turned picture fills about half of its box: the corners outside the outline
         // are not sampled.
         for (std::int64_t j = 0; j < n; ++j)
-            spans[std::size_t(j)] = coveredSpan(coverage.bits.data() + j * coverage.stride, region.width());
+            spans[std::size_t(j)] = coverage.coveredColumns(j);
         sampleBilinear(picture.pixels(), picture.width, picture.height, *toImage, region.width(), y, n, strip.get(),
                        spans.data());
         compositeOver(context, strip.get(), region.width() * 4, std::move(coverage));

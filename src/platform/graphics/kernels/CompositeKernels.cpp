@@ -37,7 +37,7 @@ struct Split {
     V16 even, odd;
 };
 
-Split split(V32 pixels)
+HWY_INLINE Split split(V32 pixels)
 {
     const D32 d;
     const D16 d16;
@@ -45,31 +45,31 @@ Split split(V32 pixels)
     return {hn::BitCast(d16, hn::And(pixels, bytes)), hn::BitCast(d16, hn::And(hn::ShiftRight<8>(pixels), bytes))};
 }
 
-V32 join(const Split& s)
+HWY_INLINE V32 join(const Split& s)
 {
     const D32 d;
     return hn::Or(hn::BitCast(d, s.even), hn::ShiftLeft<8>(hn::BitCast(d, s.odd)));
 }
 
 // x · a / 255 to the nearest, as pixman rounds; x · a + 128 fits 16 bits.
-V16 mulDiv255(V16 x, V16 a)
+HWY_INLINE V16 mulDiv255(V16 x, V16 a)
 {
     const auto t = hn::Add(hn::Mul(x, a), hn::Set(D16(), std::uint16_t(128)));
     return hn::ShiftRight<8>(hn::Add(t, hn::ShiftRight<8>(t)));
 }
 
-Split mulDiv255(const Split& s, V16 a)
+HWY_INLINE Split mulDiv255(const Split& s, V16 a)
 {
     return {mulDiv255(s.even, a), mulDiv255(s.odd, a)};
 }
 
 // A byte per pixel (0 to 255 in each 32-bit lane) in both 16-bit halves of its lane.
-V16 perChannel(V32 weights)
+HWY_INLINE V16 perChannel(V32 weights)
 {
     return hn::BitCast(D16(), hn::Or(weights, hn::ShiftLeft<16>(weights)));
 }
 
-V32 coverageAt(const std::uint8_t* mask, std::size_t i)
+HWY_INLINE V32 coverageAt(const std::uint8_t* mask, std::size_t i)
 {
     const D32 d;
     return hn::PromoteTo(d, hn::LoadU(hn::Rebind<std::uint8_t, D32>(), mask + i));
@@ -77,7 +77,7 @@ V32 coverageAt(const std::uint8_t* mask, std::size_t i)
 
 // src (already weighted by its coverage) over dst: src + dst · (255 − alpha(src)),
 // saturating per byte.
-V32 over(const Split& source, V32 target)
+HWY_INLINE V32 over(const Split& source, V32 target)
 {
     const D32 d;
     const auto alpha = hn::And(hn::BitCast(d, source.even), hn::Set(d, 0xFFu));
