@@ -80,7 +80,7 @@ void compositeOver(BitmapContext& context, const std::uint8_t* pixels, std::int6
     }
 }
 
-void compositeOver(BitmapContext& context, const std::uint8_t* pixels, std::int64_t stride, CoverageMask coverage)
+void compositeOver(BitmapContext& context, const std::uint8_t* pixels, std::int64_t stride, CoverageMask& coverage)
 {
     applyClip(context, coverage);
     const IntRect& r = coverage.area;
@@ -95,7 +95,7 @@ void compositeOver(BitmapContext& context, const std::uint8_t* pixels, std::int6
     }
 }
 
-void fillCoverage(BitmapContext& context, CoverageMask coverage)
+void fillCoverage(BitmapContext& context, CoverageMask& coverage)
 {
     applyClip(context, coverage);
     const IntRect& r = coverage.area;
@@ -106,7 +106,7 @@ void fillCoverage(BitmapContext& context, CoverageMask coverage)
                 std::size_t(r.width()));
 }
 
-void clearCoverage(BitmapContext& context, CoverageMask coverage)
+void clearCoverage(BitmapContext& context, CoverageMask& coverage)
 {
     applyClip(context, coverage);
     const IntRect& r = coverage.area;

@@ -38,6 +38,8 @@ public:
 
     // The union of the polygons' insides (either winding), antialiased, over `area`.
     CoverageMask rasterize(const std::vector<DevicePolygon>& polygons, const IntRect& area);
+    // The same into `mask`, whose memory is used again.
+    void rasterize(const std::vector<DevicePolygon>& polygons, const IntRect& area, CoverageMask& mask);
 
     struct Band;
 
