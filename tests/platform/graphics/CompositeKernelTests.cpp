@@ -144,35 +144,38 @@ TEST(CompositeKernelTest, EveryByteAndWeightMatchesTheReference)
         ASSERT_EQ(products[i], std::lround(double(mask[i]) * alphas[i] / 255)) << int(mask[i]) << " × " << int(alphas[i]);
 }
 
-TEST(CompositeKernelTest, OverMatchesTheReference)
-{
-    expectSameBytes([](const Bytes& s, const Bytes& m, Bytes& d) { overRow(s.data(), m.data(), d.data(), m.size()); },
-                    [](const Bytes& s, const Bytes& m, Bytes& d) { overRowScalar(s.data(), m.data(), d.data(), m.size()); },
-                    {std::begin(kTargets), std::end(kTargets)});
-}
+// Each row kernel beside what it must equal, in one signature.
+struct RowPair {
+    const char* name;
+    void (*kernel)(const Bytes& src, const Bytes& mask, Bytes& dst);
+    void (*reference)(const Bytes& src, const Bytes& mask, Bytes& dst);
+    std::vector<TargetKind> targets;
+};
 
-TEST(CompositeKernelTest, OverWithoutCoverageMatchesTheReference)
-{
-    expectSameBytes([](const Bytes& s, const Bytes& m, Bytes& d) { overRow(s.data(), nullptr, d.data(), m.size()); },
-                    [](const Bytes& s, const Bytes& m, Bytes& d) { overRowScalar(s.data(), nullptr, d.data(), m.size()); },
-                    {std::begin(kTargets), std::end(kTargets)});
-}
+const std::vector<TargetKind> kAnyTarget{std::begin(kTargets), std::end(kTargets)};
 
-TEST(CompositeKernelTest, CoverMatchesTheReferenceAndOverOntoTransparentBlack)
-{
-    const RowKernel cover = [](const Bytes& s, const Bytes& m, Bytes& d) { coverRow(s.data(), m.data(), d.data(), m.size()); };
+const RowPair kRowPairs[] = {
+    {"over", [](const Bytes& s, const Bytes& m, Bytes& d) { overRow(s.data(), m.data(), d.data(), m.size()); },
+     [](const Bytes& s, const Bytes& m, Bytes& d) { overRowScalar(s.data(), m.data(), d.data(), m.size()); }, kAnyTarget},
+    {"over without coverage", [](const Bytes& s, const Bytes& m, Bytes& d) { overRow(s.data(), nullptr, d.data(), m.size()); },
+     [](const Bytes& s, const Bytes& m, Bytes& d) { overRowScalar(s.data(), nullptr, d.data(), m.size()); }, kAnyTarget},
     // Uncovered pixels stay as they were, whatever they hold.
-    expectSameBytes(cover, [](const Bytes& s, const Bytes& m, Bytes& d) { coverRowScalar(s.data(), m.data(), d.data(), m.size()); },
-                    {std::begin(kTargets), std::end(kTargets)});
-    expectSameBytes(cover, [](const Bytes& s, const Bytes& m, Bytes& d) { overRowScalar(s.data(), m.data(), d.data(), m.size()); },
-                    {TargetKind::TransparentBlack});
-}
+    {"cover", [](const Bytes& s, const Bytes& m, Bytes& d) { coverRow(s.data(), m.data(), d.data(), m.size()); },
+     [](const Bytes& s, const Bytes& m, Bytes& d) { coverRowScalar(s.data(), m.data(), d.data(), m.size()); }, kAnyTarget},
+    {"cover as over onto transparent black",
+     [](const Bytes& s, const Bytes& m, Bytes& d) { coverRow(s.data(), m.data(), d.data(), m.size()); },
+     [](const Bytes& s, const Bytes& m, Bytes& d) { overRowScalar(s.data(), m.data(), d.data(), m.size()); },
+     {TargetKind::TransparentBlack}},
+    {"clear", [](const Bytes&, const Bytes& m, Bytes& d) { clearRow(m.data(), d.data(), m.size()); },
+     [](const Bytes&, const Bytes& m, Bytes& d) { clearRowScalar(m.data(), d.data(), m.size()); }, kAnyTarget},
+};
 
-TEST(CompositeKernelTest, ClearMatchesTheReference)
+TEST(CompositeKernelTest, RowKernelsMatchTheirReferences)
 {
-    expectSameBytes([](const Bytes&, const Bytes& m, Bytes& d) { clearRow(m.data(), d.data(), m.size()); },
-                    [](const Bytes&, const Bytes& m, Bytes& d) { clearRowScalar(m.data(), d.data(), m.size()); },
-                    {std::begin(kTargets), std::end(kTargets)});
+    for (const RowPair& pair : kRowPairs) {
+        SCOPED_TRACE(pair.name);
+        expectSameBytes(pair.kernel, pair.reference, pair.targets);
+    }
 }
 
 TEST(CompositeKernelTest, FillMatchesTheReferenceForEveryKindOfColour)
@@ -182,7 +185,7 @@ TEST(CompositeKernelTest, FillMatchesTheReferenceForEveryKindOfColour)
     for (const auto& colour : colours)
         expectSameBytes([&](const Bytes&, const Bytes& m, Bytes& d) { fillRow(colour, m.data(), d.data(), m.size()); },
                         [&](const Bytes&, const Bytes& m, Bytes& d) { fillRowScalar(colour, m.data(), d.data(), m.size()); },
-                        {std::begin(kTargets), std::end(kTargets)});
+                        kAnyTarget);
 }
 
 TEST(CompositeKernelTest, CoverageMultiplyMatchesTheReference)
