@@ -3,6 +3,7 @@
 // by quarter turns, scales, positions around and far outside the picture, and
 // pictures down to a single pixel.
 
+#include "platform/graphics/BilinearSampler_p.h"
 #include "platform/graphics/kernels/BilinearKernels_p.h"
 #include "KernelTargets.h"
 
@@ -96,5 +97,36 @@ TEST(BilinearKernelTest, PixelCentresCopyThePicture)
         Bytes row(19 * 4);
         bilinearRow({picture.data(), 19, 7}, 0, fixed(4), fixed(1), 0, 19, row.data());
         EXPECT_EQ(row, Bytes(picture.begin() + 4 * 19 * 4, picture.begin() + 5 * 19 * 4));
+    });
+}
+
+// The sampler started part-way along a row, as it is for the covered part of a turned
+// picture, gives the bytes it gives when it samples the whole row, and leaves the rest.
+TEST(BilinearKernelTest, SamplingASpanOfEachRowGivesTheWholeRowsBytesThere)
+{
+    const Bytes picture = randomPicture(13, 9, 8);
+    constexpr std::int64_t width = 150, rows = 20;
+    const double c = std::cos(std::numbers::pi / 4), s = std::sin(std::numbers::pi / 4);
+    const CGAffineTransform maps[] = {{c, -s, s, c, -40.3, 20.1}, {0, 1, -1, 0, 12, -3}, {0.13, 0.02, -0.05, 0.11, -2, -1}};
+    std::mt19937 random(9);
+    std::vector<ColumnSpan> spans(rows);
+    for (ColumnSpan& span : spans) {
+        span.begin = std::int64_t(random() % width);
+        span.end = span.begin + std::int64_t(random() % std::uint32_t(width - span.begin + 1));
+    }
+    forEachKernelTarget([&] {
+        for (const CGAffineTransform& m : maps) {
+            Bytes whole(width * rows * 4), part(whole.size(), 0xA5);
+            sampleBilinear(picture.data(), 13, 9, m, width, 5, rows, whole.data());
+            sampleBilinear(picture.data(), 13, 9, m, width, 5, rows, part.data(), spans.data());
+            for (std::int64_t y = 0; y < rows; ++y)
+                for (std::int64_t x = 0; x < width; ++x) {
+                    const bool inside = spans[std::size_t(y)].begin <= x && x < spans[std::size_t(y)].end;
+                    for (std::size_t k = 0; k < 4; ++k) {
+                        const std::size_t at = std::size_t(y * width + x) * 4 + k;
+                        ASSERT_EQ(part[at], inside ? whole[at] : 0xA5) << "pixel " << x << ", row " << y;
+                    }
+                }
+        }
     });
 }
