@@ -57,7 +57,7 @@ void BM_setSize(benchmark::State& state)
     }
     setBytes(state, side);
 }
-BENCHMARK(BM_setSize)->Args({256, 128})->Args({4096, 2048})->Args({4096, 1000})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_setSize)->Args({256, 128})->Args({4096, 2048})->Args({4096, 1000})->Args({1000, 4096})->Unit(benchmark::kMillisecond);
 
 void BM_imageFittingFrame(benchmark::State& state)
 {

@@ -81,6 +81,29 @@ void BitmapContextRep::ownPixels()
     needsUpdate_ = stale;
 }
 
+void BitmapContextRep::rewriteRows(const RowRewrite& rewrite)
+{
+    const BMPoint size = bitmapSize();
+    if (size.x <= 0 || size.y <= 0) return;
+    const auto width = static_cast<std::size_t>(size.x);
+    if (picture_) {
+        ARGBContext made = CGContextCreator::newARGBBitmapContextToOverwrite(
+            CGSizeMake(static_cast<CGFloat>(size.x), static_cast<CGFloat>(size.y)));
+        if (!made) return;  // the picture stays, unchanged
+        const std::uint8_t* in = CGImageGetPremultipliedARGBData(picture_.get());
+        auto* out = static_cast<std::uint8_t*>(CGBitmapContextGetData(made.get()));
+        for (std::size_t y = 0; y < static_cast<std::size_t>(size.y); ++y)
+            rewrite(in + y * width * 4, out + y * width * 4, width);
+        setContext(std::move(made));  // the snapshot is made when asked for
+        return;
+    }
+    auto* rows = static_cast<std::uint8_t*>(CGBitmapContextGetData(context()));
+    if (!rows) return;
+    const std::size_t bytesPerRow = CGBitmapContextGetBytesPerRow(context_.get());
+    for (std::size_t y = 0; y < static_cast<std::size_t>(size.y); ++y) rewrite(rows + y * bytesPerRow, rows + y * bytesPerRow, width);
+    needsUpdate_ = true;
+}
+
 void BitmapContextRep::initialiseAsCopyOf(const BitmapContextRep& source)
 {
     if (source.picture_) {

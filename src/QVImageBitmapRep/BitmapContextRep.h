@@ -12,6 +12,7 @@
 #include "platform/graphics/CGImage.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class ARGBContext;
@@ -87,6 +88,13 @@ protected:
     // still holds is held too, any other bitmap is copied.
     void initialiseAsCopyOf(const BitmapContextRep& source);
     void initialiseWithSize(BMPoint size);
+    // Calls `rewrite(in, out, width)` for every row, top first: `in` holds the row's
+    // pixels and `out` takes their new values. They are the same memory, except in a
+    // rep that still reads its picture's pixels: there the new values go straight into
+    // a buffer of the rep's own, instead of copying the picture first and rewriting
+    // the copy. Marks the snapshot out of date.
+    using RowRewrite = std::function<void(const std::uint8_t* in, std::uint8_t* out, std::size_t width)>;
+    void rewriteRows(const RowRewrite& rewrite);
 
     template <class Rep>
     static std::shared_ptr<Rep> makeWithImage(const NSImage* image)

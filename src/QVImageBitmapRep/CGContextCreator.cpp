@@ -4,6 +4,7 @@
 #include "platform/graphics/CGColorSpace.h"
 #include "platform/graphics/CGContext.h"
 #include "platform/graphics/CGPixelLimits.h"
+#include "platform/graphics/PixelMemory_p.h"
 
 #include <cmath>
 #include <cstdio>
@@ -59,6 +60,7 @@ ARGBContext makeContext(std::size_t width, std::size_t height, Contents contents
         NSLog(kMallocFailed);
         return {};
     }
+    adviseHugePages(buffer.get(), byteCount);
     CGContextRef context = CGBitmapContextCreate(buffer.get(), width, height, 8, bytesPerRow, colorSpace.get(),
                                                  kCGImageAlphaPremultipliedFirst);
     if (!context) {

@@ -52,41 +52,6 @@ void rawFromColour(const BMPixel& pixel, std::uint8_t raw[4])
     raw[3] = static_cast<std::uint8_t>(std::round(pixel.alpha * 255));
 }
 
-// The whole-bitmap operations visit every pixel once, so they walk the rep's buffer
-// themselves instead of paying two bounds checks per pixel through the raw
-// accessors: the bytes read and written are the same. Stored A, R, G, B; calls `visit`
-// with the pixel as R, G, B, A and stores what it leaves there.
-template <class Visit>
-void forEachRawPixel(BitmapContextRep& rep, Visit&& visit)
-{
-    const BMPoint size = rep.bitmapSize();
-    auto* rows = static_cast<std::uint8_t*>(CGBitmapContextGetData(rep.context()));
-    if (!rows || size.x <= 0 || size.y <= 0) return;
-    const std::size_t bytesPerRow = CGBitmapContextGetBytesPerRow(rep.context());
-    for (std::int64_t y = 0; y < size.y; ++y) {
-        std::uint8_t* stored = rows + static_cast<std::size_t>(y) * bytesPerRow;
-        for (std::int64_t x = 0; x < size.x; ++x, stored += 4) {
-            std::uint8_t raw[4]{stored[1], stored[2], stored[3], stored[0]};
-            visit(raw);
-            stored[0] = raw[3], stored[1] = raw[0], stored[2] = raw[1], stored[3] = raw[2];
-        }
-    }
-    rep.setNeedsUpdate(true);
-}
-
-// Calls `visit` with each stored row (A, R, G, B pixels) and its width in pixels.
-template <class Visit>
-void forEachStoredRow(BitmapContextRep& rep, Visit&& visit)
-{
-    const BMPoint size = rep.bitmapSize();
-    auto* rows = static_cast<std::uint8_t*>(CGBitmapContextGetData(rep.context()));
-    if (!rows || size.x <= 0 || size.y <= 0) return;
-    const std::size_t bytesPerRow = CGBitmapContextGetBytesPerRow(rep.context());
-    for (std::int64_t y = 0; y < size.y; ++y) visit(rows + static_cast<std::size_t>(y) * bytesPerRow,
-                                                    static_cast<std::size_t>(size.x));
-    rep.setNeedsUpdate(true);
-}
-
 }  // namespace
 
 BMPixel QVImageBitmapRep::getPixelAtPoint(BMPoint point) const
@@ -111,7 +76,7 @@ void QVImageBitmapRep::setPixel(BMPixel pixel, BMPoint atPoint)
 
 void QVImageBitmapRep::invertColors()
 {
-    forEachStoredRow(*this, [](std::uint8_t* row, std::size_t width) { invertColoursRow(row, width); });
+    rewriteRows([](const std::uint8_t* in, std::uint8_t* out, std::size_t width) { invertColoursRow(in, out, width); });
 }
 
 void QVImageBitmapRep::setBrightness(double brightness)
@@ -133,12 +98,17 @@ void QVImageBitmapRep::setBrightness(double brightness)
     // Those results in integers the vector kernel computes; where some pair would not
     // fit that form, each byte is looked up instead.
     if (const std::optional<BrightnessTables> tables = brightnessTables(brightness, scaled.data())) {
-        forEachStoredRow(*this, [&tables](std::uint8_t* row, std::size_t width) { brightnessRow(row, width, *tables); });
+        rewriteRows([&tables](const std::uint8_t* in, std::uint8_t* out, std::size_t width) {
+            brightnessRow(in, out, width, *tables);
+        });
         return;
     }
-    forEachRawPixel(*this, [&scaled](std::uint8_t raw[4]) {
-        const std::uint8_t* row = &scaled[static_cast<std::size_t>(raw[3]) * 256];
-        for (int c = 0; c < 3; ++c) raw[c] = row[raw[c]];
+    rewriteRows([&scaled](const std::uint8_t* in, std::uint8_t* out, std::size_t width) {
+        for (std::size_t x = 0; x < width; ++x) {
+            const std::uint8_t* row = &scaled[static_cast<std::size_t>(in[x * 4]) * 256];
+            out[x * 4] = in[x * 4];
+            for (std::size_t c = 1; c < 4; ++c) out[x * 4 + c] = row[in[x * 4 + c]];
+        }
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/graphics/CGContext_p.h"
 #include "platform/graphics/CGPixelLimits.h"
+#include "platform/graphics/PixelMemory_p.h"
 #include "platform/graphics/RasterImage_p.h"
 
 #include <cstring>
@@ -18,17 +19,18 @@ bool layoutIsValid(std::size_t width, std::size_t height, std::size_t bitsPerCom
     if (bytesPerRow > static_cast<std::size_t>(kCGMaxBitmapBytes)) return false;
     return height <= static_cast<std::size_t>(kCGMaxBitmapBytes) / bytesPerRow;
 }
-// The context's pixels as a raster image's own rows, without the padding of its rows.
-std::vector<std::uint8_t> copyOfPixels(const BitmapContext& context)
+// The context's pixels as a raster image's own rows, without the padding of its rows,
+// in memory that is written once (a vector would clear it first).
+std::shared_ptr<std::uint8_t> copyOfPixels(const BitmapContext& context)
 {
     const std::size_t rowBytes = context.width * 4;
-    std::vector<std::uint8_t> pixels(rowBytes * context.height);
+    std::shared_ptr<std::uint8_t> pixels = newPixelMemory(rowBytes * context.height);
     if (context.bytesPerRow == rowBytes) {
-        std::memcpy(pixels.data(), context.data, pixels.size());
+        std::memcpy(pixels.get(), context.data, rowBytes * context.height);
         return pixels;
     }
     for (std::size_t row = 0; row < context.height; ++row)
-        std::memcpy(pixels.data() + row * rowBytes, context.data + row * context.bytesPerRow, rowBytes);
+        std::memcpy(pixels.get() + row * rowBytes, context.data + row * context.bytesPerRow, rowBytes);
     return pixels;
 }
 }  // namespace
@@ -42,10 +44,10 @@ BitmapContext::~BitmapContext()
 void prepareToWrite(BitmapContext& context)
 {
     if (context.snapshots.empty()) return;
-    const auto own = std::make_shared<const std::vector<std::uint8_t>>(copyOfPixels(context));
+    const std::shared_ptr<std::uint8_t> own = copyOfPixels(context);
     for (RasterImage* image : context.snapshots) {
         image->own = own;
-        image->pixels = own->data();
+        image->pixels = own.get();
         image->sharedWith = nullptr;
     }
     context.snapshots.clear();
@@ -97,8 +99,15 @@ CGImageRef CGBitmapContextCreateImage(CGContextRef context)
 {
     if (!context) return nullptr;
     BitmapContext& bitmap = impl(context);
-    if (bitmap.bytesPerRow != bitmap.width * 4)
-        return CGImageCreateWithPremultipliedARGB(bitmap.width, bitmap.height, copyOfPixels(bitmap));
+    if (bitmap.bytesPerRow != bitmap.width * 4) {
+        auto* image = new RasterImage;
+        image->width = bitmap.width;
+        image->height = bitmap.height;
+        const std::shared_ptr<std::uint8_t> own = copyOfPixels(bitmap);
+        image->pixels = own.get();
+        image->own = own;
+        return image;
+    }
     // Copy on write: the snapshot reads the buffer itself until the context is next
     // written or goes, and only then takes a copy, so a snapshot that goes first, as
     // the usual one does, costs no copy at all.

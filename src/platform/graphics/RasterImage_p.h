@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 struct BitmapContext;
 
@@ -21,7 +20,7 @@ struct RasterImage final : CGImage {
     // since the snapshot was taken: the pixels seen never change either way. The
     // snapshots of one unchanged context share one copy when it is written.
     const std::uint8_t* pixels = nullptr;
-    std::shared_ptr<const std::vector<std::uint8_t>> own;
+    std::shared_ptr<const void> own;  // keeps `pixels` alive
     BitmapContext* sharedWith = nullptr;  // not owned; each forgets the other when it goes
 };
 

@@ -2,13 +2,15 @@
 // There the triangle filter of half-width one device pixel has the taps 1/8, 3/8, 3/8,
 // 1/8 on each axis, which the general resampler holds as the 14-bit weights 2048 and
 // 6144: its two rounding steps then reduce to one, (Σ w·p + 32) >> 6 over the outer
-// product of (1, 3, 3, 1). That sum fits 16 bits, so it is done here in plain 16-bit
-// loops the compiler vectorises, with the general resampler's results to the bit.
+// product of (1, 3, 3, 1). That sum fits 16 bits, so it is done in 16-bit vector lanes
+// (kernels/ReduceByTwoKernels), with the general resampler's results to the bit: each
+// row's vertical sums, then the inner columns, whose taps need no mirroring; the few
+// edge columns mirror here.
 
 #include "platform/graphics/Resample_p.h"
+#include "platform/graphics/kernels/ReduceByTwoKernels_p.h"
 
 #include <algorithm>
-#include <cstring>
 #include <cmath>
 #include <vector>
 
@@ -25,15 +27,6 @@ std::int64_t mirrored(std::int64_t k, std::int64_t n)
     return k < 0 ? -k : k >= n ? 2 * (n - 1) - k : k;
 }
 
-// One row of (1, 3, 3, 1) sums of four source rows, every byte alike.
-void verticalSums(const std::uint8_t* r0, const std::uint8_t* r1, const std::uint8_t* r2, const std::uint8_t* r3,
-                  std::size_t bytes, std::uint16_t* out)
-{
-#pragma GCC ivdep
-    for (std::size_t k = 0; k < bytes; ++k)
-        out[k] = static_cast<std::uint16_t>(r0[k] + 3 * (r1[k] + r2[k]) + r3[k]);
-}
-
 void horizontalSums(const std::uint16_t* v, std::int64_t n, std::int64_t firstColumn, std::int64_t count,
                     std::uint8_t* out)
 {
@@ -48,24 +41,6 @@ void horizontalSums(const std::uint16_t* v, std::int64_t n, std::int64_t firstCo
     }
 }
 
-// The inner columns, whose taps need no mirroring. With the sums of even and odd
-// pixels in two arrays, output byte k reads odd[k − 4], even[k], odd[k] and even[k + 4]:
-// unit strides, which the vectoriser takes.
-void innerSums(const std::uint16_t* v, std::int64_t firstColumn, std::int64_t count, std::uint16_t* even,
-               std::uint16_t* odd, std::uint8_t* out)
-{
-    // Pixels 2·firstColumn − 1 to 2·(firstColumn + count): odd[0] is pixel 2·firstColumn − 1.
-    const std::uint16_t* from = v + (2 * firstColumn - 2) * 4;
-    for (std::int64_t j = 0; j <= count; ++j) {
-        std::memcpy(even + j * 4, from + j * 8, 8);
-        std::memcpy(odd + j * 4, from + j * 8 + 4, 8);
-    }
-    std::memcpy(even + (count + 1) * 4, from + (count + 1) * 8, 8);
-    const std::uint16_t* e = even + 4;  // pixel 2·firstColumn
-#pragma GCC ivdep
-    for (std::int64_t k = 0; k < count * 4; ++k)
-        out[k] = static_cast<std::uint8_t>((odd[k] + 3 * (e[k] + odd[k + 4]) + e[k + 4] + 32) >> 6);
-}
 }  // namespace
 
 bool reduceByTwo(const std::uint8_t* source, const AxisMapping& x, const AxisMapping& y, const IntRect& region,
@@ -74,7 +49,7 @@ bool reduceByTwo(const std::uint8_t* source, const AxisMapping& x, const AxisMap
     if (!isExactHalf(x) || !isExactHalf(y)) return false;
     const std::int64_t w = x.sourceLength, h = y.sourceLength;
     const auto ox = static_cast<std::int64_t>(x.offset), oy = static_cast<std::int64_t>(y.offset);
-    std::vector<std::uint16_t> sums(std::size_t(w) * 4), even(std::size_t(w + 4) * 2), odd(even.size());
+    std::vector<std::uint16_t> sums(std::size_t(w) * 4);
     const std::int64_t first = region.x0 - ox, count = region.width();
     // Output columns whose four taps all lie inside the row.
     const std::int64_t innerBegin = std::max<std::int64_t>(first, 1);
@@ -82,15 +57,16 @@ bool reduceByTwo(const std::uint8_t* source, const AxisMapping& x, const AxisMap
     for (std::int64_t j = region.y0; j < region.y1; ++j) {
         const std::int64_t r = 2 * (j - oy);
         const auto row = [&](std::int64_t k) { return source + mirrored(k, h) * w * 4; };
-        verticalSums(row(r - 1), row(r), row(r + 1), row(r + 2), std::size_t(w) * 4, sums.data());
+        reduceVerticalSums(row(r - 1), row(r), row(r + 1), row(r + 2), std::size_t(w) * 4, sums.data());
         const std::int64_t inStrip = (j - region.y0) % stripRows;
         std::uint8_t* o = out + std::size_t(inStrip) * std::size_t(count) * 4;
         if (innerBegin >= innerEnd) {
             horizontalSums(sums.data(), w, first, count, o);
         } else {
             horizontalSums(sums.data(), w, first, innerBegin - first, o);
-            innerSums(sums.data(), innerBegin, innerEnd - innerBegin, even.data(), odd.data(),
-                      o + (innerBegin - first) * 4);
+            // From pixel 2·innerBegin − 1, the first tap of the first inner column.
+            reduceInnerSums(sums.data() + (2 * innerBegin - 1) * 4, std::size_t(innerEnd - innerBegin),
+                            o + (innerBegin - first) * 4);
             horizontalSums(sums.data(), w, innerEnd, first + count - innerEnd, o + (innerEnd - first) * 4);
         }
         if (inStrip == stripRows - 1 || j == region.y1 - 1) done(j - region.y0 - inStrip, inStrip + 1);

@@ -1,4 +1,5 @@
 #include "platform/graphics/Resample_p.h"
+#include "platform/graphics/kernels/ResampleKernels_p.h"
 
 #include <cmath>
 #include <cstring>
@@ -7,37 +8,18 @@ namespace {
 using Row16 = std::vector<std::uint16_t>;
 
 // The horizontal pass keeps 8 fraction bits (values up to 255 · 256), so that the
-// vertical pass rounds only once; its sums stay below 2³¹.
-constexpr int kHorizontalShift = AxisTaps::kWeightBits - 8;
-constexpr int kVerticalShift = AxisTaps::kWeightBits + 8;
-
-void horizontalPass(const std::uint8_t* sourceRow, const AxisTaps& taps, std::uint16_t* out)
-{
-    const std::size_t outputs = taps.first.size();
-    const std::int64_t count = taps.count;
-    for (std::size_t i = 0; i < outputs; ++i) {
-        const std::uint8_t* p = sourceRow + std::size_t(taps.first[i]) * 4;
-        const std::int32_t* w = taps.weights.data() + i * std::size_t(count);
-        std::uint32_t a = 0, r = 0, g = 0, b = 0;
-        for (std::int64_t t = 0; t < count; ++t, p += 4) {
-            const auto weight = static_cast<std::uint32_t>(w[t]);
-            a += weight * p[0], r += weight * p[1], g += weight * p[2], b += weight * p[3];
-        }
-        constexpr std::uint32_t half = 1u << (kHorizontalShift - 1);
-        out[i * 4 + 0] = static_cast<std::uint16_t>((a + half) >> kHorizontalShift);
-        out[i * 4 + 1] = static_cast<std::uint16_t>((r + half) >> kHorizontalShift);
-        out[i * 4 + 2] = static_cast<std::uint16_t>((g + half) >> kHorizontalShift);
-        out[i * 4 + 3] = static_cast<std::uint16_t>((b + half) >> kHorizontalShift);
-    }
-}
+// vertical pass rounds only once; its sums stay below 2³¹. Both are the kernels of
+// kernels/ResampleKernels: taps gathered along a row, and a weighted sum of whole rows.
+static_assert(AxisTaps::kWeightBits == 14, "the kernels shift by 6 and by 22");
 
 // Source rows filtered horizontally, kept in a ring: the rows a destination row needs
 // are consecutive and move steadily in one direction, so each is filtered once.
 class FilteredRows {
 public:
     FilteredRows(const std::uint8_t* source, std::int64_t sourceWidth, const AxisTaps& xTaps, std::int64_t slots)
-        : source_(source), sourceWidth_(sourceWidth), xTaps_(xTaps), rows_(std::size_t(slots)),
-          held_(std::size_t(slots), -1)
+        : source_(source), sourceWidth_(sourceWidth),
+          xTaps_(xTaps.first.data(), xTaps.weights.data(), std::size_t(xTaps.count), xTaps.first.size()),
+          rows_(std::size_t(slots)), held_(std::size_t(slots), -1)
     {
         for (Row16& row : rows_) row.resize(xTaps.first.size() * 4);
     }
@@ -45,7 +27,7 @@ public:
     {
         const auto slot = std::size_t(sourceRow % std::int64_t(rows_.size()));
         if (held_[slot] != sourceRow) {
-            horizontalPass(source_ + sourceRow * sourceWidth_ * 4, xTaps_, rows_[slot].data());
+            rowTapsBytesToWords(source_ + sourceRow * sourceWidth_ * 4, std::size_t(sourceWidth_), xTaps_, rows_[slot].data());
             held_[slot] = sourceRow;
         }
         return rows_[slot].data();
@@ -54,24 +36,23 @@ public:
 private:
     const std::uint8_t* source_;
     std::int64_t sourceWidth_;
-    const AxisTaps& xTaps_;
+    const RowTaps xTaps_;
     std::vector<Row16> rows_;
     std::vector<std::int64_t> held_;
 };
 
-void verticalPass(FilteredRows& rows, const AxisTaps& yTaps, std::size_t outputRow, std::vector<std::uint32_t>& sums,
-                  std::uint8_t* out)
+// The taps of zero weight are left out: their rows need not be filtered at all.
+void verticalPass(FilteredRows& rows, const AxisTaps& yTaps, std::size_t outputRow, std::size_t n, std::uint8_t* out)
 {
-    std::fill(sums.begin(), sums.end(), 0u);
+    std::vector<const std::uint16_t*> in;
+    std::vector<std::int32_t> weights;
     const std::int32_t* w = yTaps.weights.data() + outputRow * std::size_t(yTaps.count);
     for (std::int64_t t = 0; t < yTaps.count; ++t) {
         if (w[t] == 0) continue;
-        const std::uint16_t* in = rows.row(yTaps.first[outputRow] + t);
-        const auto weight = static_cast<std::uint32_t>(w[t]);
-        for (std::size_t i = 0; i < sums.size(); ++i) sums[i] += weight * in[i];
+        in.push_back(rows.row(yTaps.first[outputRow] + t));
+        weights.push_back(w[t]);
     }
-    constexpr std::uint32_t half = 1u << (kVerticalShift - 1);
-    for (std::size_t i = 0; i < sums.size(); ++i) out[i] = static_cast<std::uint8_t>((sums[i] + half) >> kVerticalShift);
+    weightedRowsWordsToBytes(in.data(), weights.data(), in.size(), n, out);
 }
 
 bool isWholePixelCopy(const AxisMapping& m)
@@ -110,12 +91,11 @@ void resampleAxisAlignedInStrips(const std::uint8_t* source, const AxisMapping& 
     const AxisTaps yTaps = axisTaps(y, region.y0, region.y1);
     if (std::abs(y.scale) < 1) return resampleColumnsFirst(source, x.sourceLength, xTaps, yTaps, out, stripRows, done);
     FilteredRows rows(source, x.sourceLength, xTaps, yTaps.count);
-    std::vector<std::uint32_t> sums(std::size_t(region.width()) * 4);
     const auto rowBytes = std::size_t(region.width()) * 4;
     const auto total = std::int64_t(yTaps.first.size());
     for (std::int64_t j = 0; j < total; ++j) {
         const std::int64_t inStrip = j % stripRows;
-        verticalPass(rows, yTaps, std::size_t(j), sums, out + std::size_t(inStrip) * rowBytes);
+        verticalPass(rows, yTaps, std::size_t(j), rowBytes, out + std::size_t(inStrip) * rowBytes);
         if (inStrip == stripRows - 1 || j == total - 1) done(j - inStrip, inStrip + 1);
     }
 }

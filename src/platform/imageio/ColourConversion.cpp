@@ -80,16 +80,11 @@ cmsColorSpaceSignature colourSpaceOf(ColourModel model)
 
 bool describesPictures(cmsHPROFILE profile)
 {
-    switch (cmsGetDeviceClass(profile)) {
-    case cmsSigInputClass:
-    case cmsSigDisplayClass:
-    case cmsSigOutputClass:
-    case cmsSigColorSpaceClass:
-    case cmsSigAbstractClass:  // lcms2's own Lab profiles
-        return true;
-    default:
-        return false;  // device links and named colours describe no picture's samples
-    }
+    // Device links and named colours describe no picture's samples; abstract profiles
+    // are lcms2's own Lab ones.
+    const std::uint32_t kind = deviceClassSignature(profile);
+    return kind == cmsSigInputClass || kind == cmsSigDisplayClass || kind == cmsSigOutputClass ||
+           kind == cmsSigColorSpaceClass || kind == cmsSigAbstractClass;
 }
 
 // Grey has 256 values: each is computed exactly once, by lcms2's unoptimised
@@ -170,24 +165,13 @@ std::unique_ptr<MatrixShaperTables> newMatrixShaperTables(cmsHPROFILE source, cm
             tables->linearHigh[c][v] = static_cast<std::uint8_t>(fixed >> 8);
         }
     }
-    const auto* sRGBCurve = static_cast<const cmsToneCurve*>(cmsReadTag(sRGB, cmsSigRedTRCTag));
-    struct CurveFree {
-        void operator()(cmsToneCurve* curve) const { cmsFreeToneCurve(curve); }
-    };
-    const std::unique_ptr<cmsToneCurve, CurveFree> encode(sRGBCurve ? cmsReverseToneCurve(sRGBCurve) : nullptr);
-    if (!encode) return nullptr;
-    for (int i = 0; i <= MatrixShaperTables::kEncodedSteps; ++i) {
-        const double e = cmsEvalToneCurveFloat(encode.get(), static_cast<cmsFloat32Number>(
-                                                                 static_cast<double>(i) / MatrixShaperTables::kEncodedSteps));
-        tables->encoded[i] = static_cast<std::uint8_t>(std::lround(std::clamp(e, 0.0, 1.0) * 255));
-    }
     return tables;
 }
 
 ColourConversionRef newConversion(cmsHPROFILE source, ColourModel model, PixelOrder order,
                                   cmsUInt32Number extraFlags = 0)
 {
-    if (!source || cmsGetColorSpace(source) != colourSpaceOf(model) || !describesPictures(source)) return nullptr;
+    if (!source || colourSpaceSignature(source) != colourSpaceOf(model) || !describesPictures(source)) return nullptr;
     const ProfileHandle sRGB = newSRGBProfile();
     if (!sRGB) return nullptr;
     if (model == ColourModel::Grey) return newGreyConversion(source, sRGB.get(), order);

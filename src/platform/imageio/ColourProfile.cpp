@@ -90,10 +90,20 @@ ProfileHandle newSRGBProfile()
     return ProfileHandle(cmsCreate_sRGBProfileTHR(colourContext()));
 }
 
+std::uint32_t colourSpaceSignature(cmsHPROFILE profile)
+{
+    return static_cast<std::uint32_t>(cmsGetColorSpace(profile));
+}
+
+std::uint32_t deviceClassSignature(cmsHPROFILE profile)
+{
+    return static_cast<std::uint32_t>(cmsGetDeviceClass(profile));
+}
+
 bool isSRGBEquivalent(cmsHPROFILE profile)
 {
     if (hasColourLUTs(profile)) return false;
-    const cmsColorSpaceSignature space = cmsGetColorSpace(profile);
+    const std::uint32_t space = colourSpaceSignature(profile);
     if (space == cmsSigGrayData) return curveIsSRGB(profile, cmsSigGrayTRCTag);
     if (space != cmsSigRgbData || !cmsIsMatrixShaper(profile)) return false;
     static const ProfileHandle reference = newSRGBProfile();

@@ -34,6 +34,11 @@ ProfileHandle newSRGBProfile();
 // True when converting from `profile` to sRGB would change nothing that 8 bits can
 // show: an RGB matrix/shaper profile whose colorants and curves are sRGB's, or a grey
 // profile whose curve is sRGB's (whoever wrote it, whatever its version or name).
+// A profile's colour space and device class as numbers: a hostile profile may name
+// ones no enumerator of lcms2 names, which are no valid values of its enum types.
+std::uint32_t colourSpaceSignature(cmsHPROFILE profile);
+std::uint32_t deviceClassSignature(cmsHPROFILE profile);
+
 bool isSRGBEquivalent(cmsHPROFILE profile);
 
 // True when the profile holds LUTs (AToB or DToB tags), which lcms2 then converts

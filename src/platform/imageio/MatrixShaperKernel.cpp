@@ -36,18 +36,11 @@ std::size_t applyVectors(const MatrixShaperTables& t, bool alphaFirst, const std
                          std::size_t count)
 {
     const hn::ScalableTag<float> df;
-    const hn::RebindToSigned<decltype(df)> di;
     const hn::RebindToUnsigned<decltype(df)> du;
-    const std::size_t lanes = hn::Lanes(df);
-    const auto byteMask = hn::Set(du, 0xFF);
     const auto zero = hn::Zero(df), one = hn::Set(df, 1.0f);
-    const auto steps = hn::Set(df, static_cast<float>(MatrixShaperTables::kEncodedSteps));
+    const auto byteMask = hn::Set(du, 0xFF);
     const int shift = alphaFirst ? 8 : 0;
     const auto alphaMask = hn::Set(du, alphaFirst ? 0xFFu : 0xFF000000u);
-    const auto* encoded = reinterpret_cast<const std::int32_t*>(t.encoded);
-    auto channel = [&](auto pixels, int index) {
-        return hn::BitCast(di, hn::And(hn::ShiftRightSame(pixels, 8 * index), byteMask));
-    };
     // Matrix, sRGB's curve and alpha for one vector of pixels whose linear colours are known.
     auto finish = [&](std::size_t at, decltype(hn::Zero(df)) r, decltype(hn::Zero(df)) g, decltype(hn::Zero(df)) b) {
         const auto source = hn::LoadU(du, reinterpret_cast<const std::uint32_t*>(in + at * 4));
@@ -55,20 +48,28 @@ std::size_t applyVectors(const MatrixShaperTables& t, bool alphaFirst, const std
             const auto m0 = hn::Set(df, t.matrix[row * 3]), m1 = hn::Set(df, t.matrix[row * 3 + 1]),
                        m2 = hn::Set(df, t.matrix[row * 3 + 2]);
             const auto linear = hn::Min(hn::Max(hn::MulAdd(m0, r, hn::MulAdd(m1, g, hn::Mul(m2, b))), zero), one);
-            // Byte offsets into the table of bytes; the three bytes after each are masked off.
-            const auto step = hn::NearestInt(hn::Mul(linear, steps));
-            return hn::And(hn::BitCast(du, hn::GatherOffset(di, encoded, step)), byteMask);
+            // Estrin's scheme: the three channels' chains stay short enough to overlap.
+            const auto x = hn::Sqrt(linear), x2 = hn::Mul(x, x), x4 = hn::Mul(x2, x2);
+            const auto c = [&](int k) { return hn::Set(df, kEncodeCurve[k]); };
+            const auto low = hn::MulAdd(c(1), x, c(0)), middle = hn::MulAdd(c(3), x, c(2));
+            const auto high = hn::MulAdd(c(6), x2, hn::MulAdd(c(5), x, c(4)));
+            const auto curve = hn::MulAdd(x4, high, hn::MulAdd(x2, middle, low));
+            const auto toe = hn::Mul(linear, hn::Set(df, kEncodeToeSlope));
+            const auto encoded = hn::IfThenElse(hn::Le(linear, hn::Set(df, kEncodeToeEnd)), toe, curve);
+            // Adding 1.5 · 2²³ leaves the nearest whole number (ties to even) in the low
+            // mantissa bits; every value lies in [0, 255.2].
+            return hn::And(hn::BitCast(du, hn::Add(encoded, hn::Set(df, 12582912.0f))), byteMask);
         };
         const auto rgb = hn::Or(encode(0), hn::Or(hn::ShiftLeft<8>(encode(1)), hn::ShiftLeft<16>(encode(2))));
         const auto result = hn::Or(hn::ShiftLeftSame(rgb, shift), hn::And(source, alphaMask));
         hn::StoreU(result, du, reinterpret_cast<std::uint32_t*>(out + at * 4));
     };
     std::size_t done = 0;
+    const int colourByte = alphaFirst ? 1 : 0;
 #if HWY_TARGET == HWY_AVX3_DL
     // 64 pixels at a time: each channel's bytes gathered into one register by byte
     // permutes, its 16-bit linear value looked up the same way (a 256-entry byte table
     // is four registers), instead of a memory gather per pixel.
-    const int colourByte = alphaFirst ? 1 : 0;
     __m512i select[3];
     for (int c = 0; c < 3; ++c) {
         alignas(64) std::uint8_t bytes[64];
@@ -104,10 +105,17 @@ std::size_t applyVectors(const MatrixShaperTables& t, bool alphaFirst, const std
                V{linearQuarter<3>(low[2], high[2])});
     }
 #endif
-    for (; done + lanes <= count; done += lanes) {
-        const auto pixels = hn::ShiftRightSame(hn::LoadU(du, reinterpret_cast<const std::uint32_t*>(in + done * 4)), shift);
-        finish(done, hn::GatherIndex(df, t.linear[0], channel(pixels, 0)), hn::GatherIndex(df, t.linear[1], channel(pixels, 1)),
-               hn::GatherIndex(df, t.linear[2], channel(pixels, 2)));
+    // Elsewhere the curve tables are read by plain loads: on CPUs whose vector gathers
+    // are slow (several AMD generations) three gathers a vector took twice as long.
+    constexpr std::size_t kLanes = hn::MaxLanes(decltype(df)());
+    static_assert(kLanes <= HWY_MAX_BYTES / sizeof(float));
+    for (; done + kLanes <= count; done += kLanes) {
+        alignas(64) float linear[3][kLanes];
+        for (std::size_t k = 0; k < kLanes; ++k) {
+            const std::uint8_t* p = in + (done + k) * 4 + colourByte;
+            linear[0][k] = t.linear[0][p[0]], linear[1][k] = t.linear[1][p[1]], linear[2][k] = t.linear[2][p[2]];
+        }
+        finish(done, hn::Load(df, linear[0]), hn::Load(df, linear[1]), hn::Load(df, linear[2]));
     }
     return done;
 }
@@ -136,7 +144,7 @@ void applyMatrixShaper(const MatrixShaperTables& t, bool alphaFirst, const std::
         for (int row = 0; row < 3; ++row) {
             const float linear = std::clamp(
                 std::fma(t.matrix[row * 3], r, std::fma(t.matrix[row * 3 + 1], g, t.matrix[row * 3 + 2] * b)), 0.0f, 1.0f);
-            q[first + row] = t.encoded[std::lrint(linear * MatrixShaperTables::kEncodedSteps)];
+            q[first + row] = static_cast<std::uint8_t>(std::lrint(encodeSRGB(linear)));
         }
     }
 }

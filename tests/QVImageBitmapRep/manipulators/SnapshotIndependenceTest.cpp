@@ -110,8 +110,9 @@ TEST_P(SnapshotIndependenceTest, SnapshotAndPicturesKeepWhatTheyShowed)
 
     EXPECT_TRUE(bitmapsEqual(pixelsOf(snapshot.get()), source));
     EXPECT_TRUE(bitmapsEqual(pixelsOf(picture->representations().front()->CGImage()), source));
-    if (made.picture)
+    if (made.picture) {
         EXPECT_TRUE(bitmapsEqual(pixelsOf(made.picture->representations().front()->CGImage()), source));
+    }
     EXPECT_TRUE(bitmapsEqual(pixelsOf(rep), pixelsOf(*alone)));
     EXPECT_TRUE(bitmapsEqual(pixelsOf(rep.CGImage().get()), pixelsOf(rep)));
 }

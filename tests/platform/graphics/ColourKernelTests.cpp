@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -44,10 +45,14 @@ TEST(ColourKernelTest, InvertMatchesTheReferenceOnEveryTarget)
     ASSERT_GE(kernelTargetCount(), 2u);
     forEachKernelTarget([] {
         for (const std::size_t n : kLengths) {
-            std::vector<std::uint8_t> vector = mixedPixels(n, unsigned(n)), scalar = vector;
-            invertColoursRow(vector.data(), n);
-            invertColoursRowScalar(scalar.data(), n);
+            // In place, and from one buffer into another.
+            const std::vector<std::uint8_t> source = mixedPixels(n, unsigned(n));
+            std::vector<std::uint8_t> vector = source, scalar = source, apart(source.size());
+            invertColoursRow(vector.data(), vector.data(), n);
+            invertColoursRowScalar(scalar.data(), scalar.data(), n);
+            invertColoursRow(source.data(), apart.data(), n);
             EXPECT_EQ(vector, scalar) << n << " pixels";
+            EXPECT_EQ(apart, scalar) << n << " pixels";
         }
     });
 }
@@ -66,22 +71,27 @@ TEST(ColourKernelTest, BrightnessTablesReproduceTheDoubleResults)
                 std::uint8_t* p = &every[(alpha * 256 + c) * 4];
                 p[0] = std::uint8_t(alpha), p[1] = p[2] = p[3] = std::uint8_t(c);
             }
-        brightnessRowScalar(every.data(), 256 * 256, *tables);
+        brightnessRowScalar(every.data(), every.data(), 256 * 256, *tables);
         for (std::size_t i = 0; i < 256 * 256; ++i) ASSERT_EQ(every[i * 4 + 1], results[i]) << factor << " at " << i;
     }
 }
 
 TEST(ColourKernelTest, BrightnessMatchesTheReferenceOnEveryTarget)
 {
-    for (const double factor : {0.5, 1.37, 2.0}) {
+    // 0.5 meets halves whose rounding alpha decides, so its rows differ; 1.2 meets none.
+    for (const auto& [factor, rowsAlike] : {std::pair{0.5, false}, std::pair{1.2, true}, std::pair{2.0, true}}) {
         const std::vector<std::uint8_t> results = doubleResults(factor);
         const BrightnessTables tables = brightnessTables(factor, results.data()).value();
+        EXPECT_EQ(tables.sameForEveryAlpha, rowsAlike) << factor;
         forEachKernelTarget([&] {
             for (const std::size_t n : kLengths) {
-                std::vector<std::uint8_t> vector = mixedPixels(n, unsigned(n) + 7), scalar = vector;
-                brightnessRow(vector.data(), n, tables);
-                brightnessRowScalar(scalar.data(), n, tables);
+                const std::vector<std::uint8_t> source = mixedPixels(n, unsigned(n) + 7);
+                std::vector<std::uint8_t> vector = source, scalar = source, apart(source.size());
+                brightnessRow(vector.data(), vector.data(), n, tables);
+                brightnessRowScalar(scalar.data(), scalar.data(), n, tables);
+                brightnessRow(source.data(), apart.data(), n, tables);
                 EXPECT_EQ(vector, scalar) << factor << ", " << n << " pixels";
+                EXPECT_EQ(apart, scalar) << factor << ", " << n << " pixels";
             }
         });
     }

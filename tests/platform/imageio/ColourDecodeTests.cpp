@@ -292,6 +292,14 @@ Bytes damagedProfile(Bytes profile)
     return profile;
 }
 
+// A copy of `profile` whose header names a device class and a colour space that do
+// not exist: lcms2 opens it, and the numbers are no value of its enumerations.
+Bytes unknownSpaceProfile(Bytes profile)
+{
+    std::memset(profile.data() + 12, 0xFF, 8);
+    return profile;
+}
+
 Bytes ownSRGB()
 {
     const auto bytes = imageio::sRGBProfileBytes();
@@ -307,6 +315,7 @@ const PassThrough kPassThroughs[] = {
     {"SystemSRGB", [] { return systemProfile("sRGB.icc"); }},
     {"OurSRGB", ownSRGB},
     {"Damaged", [] { return damagedProfile(displayP3Profile()); }},
+    {"UnknownClassAndSpace", [] { return unknownSpaceProfile(displayP3Profile()); }},
     {"CMYKProfileOnRGB", cmykProfile},
     {"Truncated", [] { Bytes p = displayP3Profile(); p.resize(p.size() / 2); return p; }},
 };

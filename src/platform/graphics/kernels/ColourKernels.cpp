@@ -17,14 +17,15 @@ namespace hn = hwy::HWY_NAMESPACE;
 
 // Whole vectors of pixels, each a 32-bit word whose low byte is alpha; returns how
 // many pixels were done, and the scalar reference does the rest.
-std::size_t invertVectors(std::uint8_t* pixels, std::size_t count)
+std::size_t invertVectors(const std::uint8_t* in, std::uint8_t* out, std::size_t count)
 {
     const hn::ScalableTag<std::uint32_t> d;
     const std::size_t lanes = hn::Lanes(d);
     const auto colour = hn::Set(d, 0xFFFFFF00u);
-    auto* words = reinterpret_cast<std::uint32_t*>(pixels);
+    const auto* from = reinterpret_cast<const std::uint32_t*>(in);
+    auto* to = reinterpret_cast<std::uint32_t*>(out);
     std::size_t i = 0;
-    for (; i + lanes <= count; i += lanes) hn::StoreU(hn::Xor(hn::LoadU(d, words + i), colour), d, words + i);
+    for (; i + lanes <= count; i += lanes) hn::StoreU(hn::Xor(hn::LoadU(d, from + i), colour), d, to + i);
     return i;
 }
 
@@ -50,23 +51,25 @@ V rowWord(D d, const std::uint32_t* row, V index)
     return result;
 }
 
-std::size_t brightnessVectors(std::uint8_t* pixels, std::size_t count, const BrightnessTables& t)
+std::size_t brightnessVectors(const std::uint8_t* in, std::uint8_t* out, std::size_t count, const BrightnessTables& t)
 {
     const hn::ScalableTag<std::uint32_t> d;
     const hn::RebindToSigned<decltype(d)> di;
     const std::size_t lanes = hn::Lanes(d);
     const auto byteMask = hn::Set(d, 0xFF), bitMask = hn::Set(d, 31), one = hn::Set(d, 1);
     const auto multiplier = hn::Set(d, t.multiplier);
-    auto* words = reinterpret_cast<std::uint32_t*>(pixels);
+    const auto* from = reinterpret_cast<const std::uint32_t*>(in);
+    auto* to = reinterpret_cast<std::uint32_t*>(out);
     const auto* bits = reinterpret_cast<const std::int32_t*>(t.bits.data());
     std::size_t i = 0;
     for (; i + lanes <= count; i += lanes) {
-        const auto w = hn::LoadU(d, words + i);
+        const auto w = hn::LoadU(d, from + i);
         const auto alpha = hn::And(w, byteMask);
-        // Runs of one alpha (opaque pictures, transparent borders) read one row of bits
-        // by a lane permute; mixed alphas gather their words.
-        const std::uint32_t first = hn::GetLane(alpha);
-        const bool oneAlpha = hn::AllTrue(d, hn::Eq(alpha, hn::Set(d, first)));
+        // Runs of one alpha (opaque pictures, transparent borders), and every pixel when
+        // the rows are alike, read one row of bits by a lane permute; mixed alphas
+        // gather their words.
+        const std::uint32_t first = t.sameForEveryAlpha ? 0 : hn::GetLane(alpha);
+        const bool oneAlpha = t.sameForEveryAlpha || hn::AllTrue(d, hn::Eq(alpha, hn::Set(d, first)));
         auto result = alpha;
         auto channel = [&](auto c) {
             const auto low = hn::ShiftRight<BrightnessTables::kShift>(hn::Mul(c, multiplier));
@@ -78,7 +81,7 @@ std::size_t brightnessVectors(std::uint8_t* pixels, std::size_t count, const Bri
         result = hn::Or(result, hn::ShiftLeft<8>(channel(hn::And(hn::ShiftRight<8>(w), byteMask))));
         result = hn::Or(result, hn::ShiftLeft<16>(channel(hn::And(hn::ShiftRight<16>(w), byteMask))));
         result = hn::Or(result, hn::ShiftLeft<24>(channel(hn::ShiftRight<24>(w))));
-        hn::StoreU(result, d, words + i);
+        hn::StoreU(result, d, to + i);
     }
     return i;
 }
@@ -93,15 +96,15 @@ HWY_EXPORT(invertVectors);
 HWY_EXPORT(brightnessVectors);
 }  // namespace graphics_kernels
 
-void invertColoursRow(std::uint8_t* pixels, std::size_t count)
+void invertColoursRow(const std::uint8_t* in, std::uint8_t* out, std::size_t count)
 {
-    const std::size_t done = HWY_DYNAMIC_DISPATCH(graphics_kernels::invertVectors)(pixels, count);
-    invertColoursRowScalar(pixels + done * 4, count - done);
+    const std::size_t done = HWY_DYNAMIC_DISPATCH(graphics_kernels::invertVectors)(in, out, count);
+    invertColoursRowScalar(in + done * 4, out + done * 4, count - done);
 }
 
-void brightnessRow(std::uint8_t* pixels, std::size_t count, const BrightnessTables& tables)
+void brightnessRow(const std::uint8_t* in, std::uint8_t* out, std::size_t count, const BrightnessTables& tables)
 {
-    const std::size_t done = HWY_DYNAMIC_DISPATCH(graphics_kernels::brightnessVectors)(pixels, count, tables);
-    brightnessRowScalar(pixels + done * 4, count - done, tables);
+    const std::size_t done = HWY_DYNAMIC_DISPATCH(graphics_kernels::brightnessVectors)(in, out, count, tables);
+    brightnessRowScalar(in + done * 4, out + done * 4, count - done, tables);
 }
 #endif

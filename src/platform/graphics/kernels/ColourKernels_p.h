@@ -1,7 +1,8 @@
 #pragma once
 // Whole-row colour operations on stored pixels (A, R, G, B in memory, premultiplied),
 // with Highway's runtime dispatch, beside plain scalar references that give the same
-// bytes. Each operates in place on `count` pixels.
+// bytes. Each reads `count` pixels from `in` and writes them to `out`, which may be
+// `in` itself.
 
 #include <array>
 #include <cstddef>
@@ -9,8 +10,8 @@
 #include <optional>
 
 // 255 − c of each colour byte; alpha stays.
-void invertColoursRow(std::uint8_t* pixels, std::size_t count);
-void invertColoursRowScalar(std::uint8_t* pixels, std::size_t count);
+void invertColoursRow(const std::uint8_t* in, std::uint8_t* out, std::size_t count);
+void invertColoursRowScalar(const std::uint8_t* in, std::uint8_t* out, std::size_t count);
 
 // A brightness factor in integers. A colour byte c of a pixel whose alpha is A becomes
 // min(((c · multiplier) >> kShift) + bit(A, c), A): the product is the factor's
@@ -19,6 +20,8 @@ void invertColoursRowScalar(std::uint8_t* pixels, std::size_t count);
 struct BrightnessTables {
     static constexpr int kShift = 22;
     std::uint32_t multiplier = 0;
+    // Every row alike: the factor meets no half that alpha decides (most factors).
+    bool sameForEveryAlpha = false;
     // Bit c of row A (eight words a row), and room to read a whole vector past the last.
     std::array<std::uint32_t, 256 * 8 + 16> bits{};
 };
@@ -28,5 +31,6 @@ struct BrightnessTables {
 // cannot be written that way, and the caller looks the results up itself.
 std::optional<BrightnessTables> brightnessTables(double factor, const std::uint8_t* results);
 
-void brightnessRow(std::uint8_t* pixels, std::size_t count, const BrightnessTables& tables);
-void brightnessRowScalar(std::uint8_t* pixels, std::size_t count, const BrightnessTables& tables);
+void brightnessRow(const std::uint8_t* in, std::uint8_t* out, std::size_t count, const BrightnessTables& tables);
+void brightnessRowScalar(const std::uint8_t* in, std::uint8_t* out, std::size_t count,
+                         const BrightnessTables& tables);
