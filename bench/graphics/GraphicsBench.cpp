@@ -81,9 +81,60 @@ void BM_Rotate45(benchmark::State& state)
         benchmark::ClobberMemory();
     }
 }
+
+// As the elliptical crop does it: a fresh canvas, an ellipse clip, the picture unscaled.
+void BM_ClippedEllipseDraw(benchmark::State& state)
+{
+    const CFRef<CGImage> image = noiseImage(kSide);
+    for (auto _ : state) {
+        Canvas canvas(kSide, kSide);
+        CGContextBeginPath(canvas.context.get());
+        CGContextAddEllipseInRect(canvas.context.get(), CGRectMake(0, 0, kSide, kSide));
+        CGContextClip(canvas.context.get());
+        CGContextDrawImage(canvas.context.get(), CGRectMake(0, 0, kSide, kSide), image.get());
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_FillEllipse(benchmark::State& state)
+{
+    Canvas canvas(kSide, kSide);
+    std::memset(canvas.bytes.data(), 0x80, canvas.bytes.size());
+    const CFRef<CGColor> colour = CFRef<CGColor>::adopt(CGColorCreateDeviceRGB(0.2, 0.4, 0.6, 1));
+    CGContextSetFillColorWithColor(canvas.context.get(), colour.get());
+    for (auto _ : state) {
+        CGContextFillEllipseInRect(canvas.context.get(), CGRectMake(0, 0, kSide, kSide));
+        benchmark::ClobberMemory();
+    }
+}
+
+// A small draw, where the per-call set-up weighs as much as the pixels: a 256² picture
+// with a transparent ground, halved over an opaque one.
+void BM_SmallScaledDraw(benchmark::State& state)
+{
+    const std::size_t side = 256;
+    const CFRef<CGImage> opaque = noiseImage(side);
+    std::vector<std::uint8_t> bytes(CGImageGetPremultipliedARGBData(opaque.get()),
+                                    CGImageGetPremultipliedARGBData(opaque.get()) + side * side * 4);
+    for (std::size_t y = 0; y < side; ++y)
+        for (std::size_t x = 0; x < side; ++x) {
+            const double dx = double(x) - 127.5, dy = double(y) - 127.5;
+            if (dx * dx + dy * dy > 100.0 * 100.0) std::memset(&bytes[(y * side + x) * 4], 0, 4);
+        }
+    const CFRef<CGImage> icon = CFRef<CGImage>::adopt(CGImageCreateWithPremultipliedARGB(side, side, std::move(bytes)));
+    Canvas canvas(side, side);
+    std::memcpy(canvas.bytes.data(), CGImageGetPremultipliedARGBData(opaque.get()), side * side * 4);
+    for (auto _ : state) {
+        CGContextDrawImage(canvas.context.get(), CGRectMake(64, 64, 128, 128), icon.get());
+        benchmark::ClobberMemory();
+    }
+}
 }  // namespace
 
 BENCHMARK(BM_Memcpy64MiB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IdentityDraw)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReduceByTwo)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Rotate45)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClippedEllipseDraw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FillEllipse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SmallScaledDraw)->Unit(benchmark::kMicrosecond);

@@ -3,6 +3,7 @@
 // channels are treated alike).
 
 #include "platform/graphics/CGGeometry.h"
+#include "platform/graphics/IntRect_p.h"
 
 #include <cstdint>
 
@@ -10,6 +11,9 @@
 // row `firstRow` of the destination, samples the picture (`pictureWidth` ×
 // `pictureHeight`, 4 bytes per pixel) at deviceToPicture(x + ½, firstRow + y + ½),
 // with pixel centres at half-integers. Outside the picture its edge pixels repeat.
+// With `spans` (one per row, columns of the strip), only the pixels inside row y's
+// span are written, with
+// the same bytes as without.
 void sampleBilinear(const std::uint8_t* picture, std::int64_t pictureWidth, std::int64_t pictureHeight,
                     const CGAffineTransform& deviceToPicture, std::int64_t width, std::int64_t firstRow,
-                    std::int64_t rows, std::uint8_t* out);
+                    std::int64_t rows, std::uint8_t* out, const ColumnSpan* spans = nullptr);

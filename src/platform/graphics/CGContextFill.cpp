@@ -11,7 +11,7 @@ namespace {
 // mask the size of the shape is held.
 constexpr std::int64_t kBandRows = 64;
 
-void inBands(BitmapContext& context, DevicePolygon polygon, void (*use)(BitmapContext&, CoverageMask))
+void inBands(BitmapContext& context, DevicePolygon polygon, void (*use)(BitmapContext&, CoverageMask&))
 {
     std::vector<DevicePolygon> shapes;
     if (!polygon.empty()) shapes.push_back(std::move(polygon));
@@ -19,8 +19,11 @@ void inBands(BitmapContext& context, DevicePolygon polygon, void (*use)(BitmapCo
     if (area.empty()) return;
     prepareToWrite(context);
     CoverageRasterizer rasterizer(area.width());
-    for (std::int64_t y = area.y0; y < area.y1; y += kBandRows)
-        use(context, rasterizer.rasterize(shapes, {area.x0, y, area.x1, std::min(y + kBandRows, area.y1)}));
+    CoverageMask band;
+    for (std::int64_t y = area.y0; y < area.y1; y += kBandRows) {
+        rasterizer.rasterize(shapes, {area.x0, y, area.x1, std::min(y + kBandRows, area.y1)}, band);
+        use(context, band);
+    }
 }
 }  // namespace
 

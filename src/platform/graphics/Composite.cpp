@@ -1,7 +1,8 @@
 #include "platform/graphics/Composite_p.h"
 
-#include "platform/graphics/OverRow_p.h"
+#include "platform/graphics/kernels/CompositeKernels_p.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -26,6 +27,8 @@ void applyClip(const BitmapContext& context, CoverageMask& coverage)
     if (context.state.clip) coverage.intersectWith(*context.state.clip);
 }
 
+// Stops at the first few pixels of a picture already there: only a fresh canvas is
+// read to the end.
 bool isTransparentBlack(const std::uint8_t* row, std::int64_t pixels)
 {
     std::uint64_t any = 0;
@@ -34,6 +37,7 @@ bool isTransparentBlack(const std::uint8_t* row, std::int64_t pixels)
         std::uint64_t word;
         std::memcpy(&word, row + i * 8, 8);
         any |= word;
+        if (i % 8 == 7 && any) return false;
     }
     if (pixels % 2) {
         std::uint32_t last;
@@ -43,80 +47,12 @@ bool isTransparentBlack(const std::uint8_t* row, std::int64_t pixels)
     return any == 0;
 }
 
-// How many bytes from mask[i] on equal `value`, eight at a time where it can.
-std::int64_t runOf(const std::uint8_t* mask, std::int64_t i, std::int64_t count, std::uint8_t value)
-{
-    const std::uint64_t all = 0x0101010101010101ull * value;
-    std::int64_t j = i;
-    for (std::uint64_t word; j + 8 <= count; j += 8) {
-        std::memcpy(&word, mask + j, 8);
-        if (word != all) break;
-    }
-    while (j < count && mask[j] == value) ++j;
-    return j - i;
-}
-
 // overRow through a coverage row; onto a row of transparent black (a fresh canvas
-// drawn through a clip) it reduces to the source scaled by the coverage, in runs.
+// drawn through a clip) it reduces to the source scaled by the coverage.
 void masked(const std::uint8_t* src, const std::uint8_t* mask, std::uint8_t* dst, std::int64_t count)
 {
-    if (!isTransparentBlack(dst, count)) return overRow(src, mask, dst, count);
-    for (std::int64_t i = 0; i < count;) {
-        const std::uint32_t m = mask[i];
-        if (m == 0 || m == 255) {
-            const std::int64_t run = runOf(mask, i, count, std::uint8_t(m));
-            if (m == 255) std::memcpy(dst + i * 4, src + i * 4, std::size_t(run) * 4);
-            i += run;
-            continue;
-        }
-        for (int c = 0; c < 4; ++c) dst[i * 4 + c] = std::uint8_t(mulDiv255(src[i * 4 + c], m));
-        ++i;
-    }
-}
-
-// overRow with a source row of one colour: the same arithmetic, with the runs the
-// inside of a shape makes (coverage 0 or, for an opaque colour, 255) done as runs.
-void fillRow(const std::array<std::uint8_t, 4>& colour, const std::uint8_t* mask, std::uint8_t* dst, std::int64_t count)
-{
-    std::uint32_t word;
-    std::memcpy(&word, colour.data(), 4);
-    for (std::int64_t i = 0; i < count;) {
-        const std::uint32_t m = mask[i];
-        if (m == 0) {
-            i += runOf(mask, i, count, 0);
-            continue;
-        }
-        if (m == 255 && colour[0] == 255) {
-            const std::int64_t run = runOf(mask, i, count, 255);
-            std::uint8_t* p = dst + i * 4;
-            for (std::int64_t k = 0; k < run; ++k) std::memcpy(p + k * 4, &word, 4);
-            i += run;
-            continue;
-        }
-        std::uint32_t c[4] = {colour[0], colour[1], colour[2], colour[3]};
-        if (m != 255)
-            for (std::uint32_t& v : c) v = mulDiv255(v, m);
-        std::uint8_t* p = dst + i * 4;
-        for (int k = 0; k < 4; ++k) p[k] = std::uint8_t(std::min<std::uint32_t>(255, c[k] + mulDiv255(p[k], 255 - c[0])));
-        ++i;
-    }
-}
-
-// Keeps dest × (1 − coverage), pixman's OUT_REVERSE with an opaque source, written
-// out for the same reason as overRow: pixman has no fast path in this byte order.
-void clearRow(const std::uint8_t* mask, std::uint8_t* dst, std::int64_t count)
-{
-    for (std::int64_t i = 0; i < count; ++i) {
-        const std::uint32_t m = mask[i];
-        if (m == 0) continue;
-        if (m == 255) {
-            const std::int64_t run = runOf(mask, i, count, 255);
-            std::memset(dst + i * 4, 0, std::size_t(run) * 4);
-            i += run - 1;
-            continue;
-        }
-        for (int c = 0; c < 4; ++c) dst[i * 4 + c] = std::uint8_t(mulDiv255(dst[i * 4 + c], 255 - m));
-    }
+    if (isTransparentBlack(dst, count)) coverRow(src, mask, dst, std::size_t(count));
+    else overRow(src, mask, dst, std::size_t(count));
 }
 }  // namespace
 
@@ -125,41 +61,56 @@ void compositeOver(BitmapContext& context, const std::uint8_t* pixels, std::int6
     if (region.empty()) return;
     const CoverageMask* clip = context.state.clip.get();
     for (std::int64_t y = region.y0; y < region.y1; ++y) {
-        const std::uint8_t* mask = nullptr;
-        if (clip) mask = clip->bits.data() + (y - clip->area.y0) * clip->stride + (region.x0 - clip->area.x0);
         std::uint8_t* dst = rowAt(context, y) + region.x0 * 4;
         const std::uint8_t* src = pixels + (y - region.y0) * stride;
+        if (clip) {
+            // Only the clip's covered columns change, and the rest of the row is not read.
+            const std::int64_t offset = region.x0 - clip->area.x0, row = y - clip->area.y0;
+            const ColumnSpan span = clip->coveredColumns(row);
+            const std::int64_t from = std::max(span.begin - offset, std::int64_t(0));
+            const std::int64_t to = std::min(span.end - offset, region.width());
+            if (from < to)
+                masked(src + from * 4, clip->bits.data() + row * clip->stride + offset + from, dst + from * 4, to - from);
+            continue;
+        }
         // Over transparent black the source stays as it is: a fresh canvas (every
         // resize, crop and rotation draws into one) takes a plain copy.
-        if (mask) masked(src, mask, dst, region.width());
-        else if (isTransparentBlack(dst, region.width())) std::memcpy(dst, src, std::size_t(region.width()) * 4);
-        else overRow(src, nullptr, dst, region.width());
+        if (isTransparentBlack(dst, region.width())) std::memcpy(dst, src, std::size_t(region.width()) * 4);
+        else overRow(src, nullptr, dst, std::size_t(region.width()));
     }
 }
 
-void compositeOver(BitmapContext& context, const std::uint8_t* pixels, std::int64_t stride, CoverageMask coverage)
+void compositeOver(BitmapContext& context, const std::uint8_t* pixels, std::int64_t stride, CoverageMask& coverage)
 {
     applyClip(context, coverage);
     const IntRect& r = coverage.area;
-    for (std::int64_t y = r.y0; y < r.y1; ++y)
-        masked(pixels + (y - r.y0) * stride, coverage.bits.data() + (y - r.y0) * coverage.stride,
-               rowAt(context, y) + r.x0 * 4, r.width());
+    for (std::int64_t y = r.y0; y < r.y1; ++y) {
+        // A turned picture covers about half of its box: the rest of each row is left
+        // unread, and a fresh canvas's pages there untouched.
+        const ColumnSpan span = coverage.coveredColumns(y - r.y0);
+        if (span.empty()) continue;
+        masked(pixels + (y - r.y0) * stride + span.begin * 4,
+               coverage.bits.data() + (y - r.y0) * coverage.stride + span.begin,
+               rowAt(context, y) + (r.x0 + span.begin) * 4, span.end - span.begin);
+    }
 }
 
-void fillCoverage(BitmapContext& context, CoverageMask coverage)
+void fillCoverage(BitmapContext& context, CoverageMask& coverage)
 {
     applyClip(context, coverage);
     const IntRect& r = coverage.area;
     if (r.empty()) return;
     const std::array<std::uint8_t, 4> colour = premultipliedColor(context.state.fillColor);
     for (std::int64_t y = r.y0; y < r.y1; ++y)
-        fillRow(colour, coverage.bits.data() + (y - r.y0) * coverage.stride, rowAt(context, y) + r.x0 * 4, r.width());
+        fillRow(colour, coverage.bits.data() + (y - r.y0) * coverage.stride, rowAt(context, y) + r.x0 * 4,
+                std::size_t(r.width()));
 }
 
-void clearCoverage(BitmapContext& context, CoverageMask coverage)
+void clearCoverage(BitmapContext& context, CoverageMask& coverage)
 {
     applyClip(context, coverage);
     const IntRect& r = coverage.area;
     for (std::int64_t y = r.y0; y < r.y1; ++y)
-        clearRow(coverage.bits.data() + (y - r.y0) * coverage.stride, rowAt(context, y) + r.x0 * 4, r.width());
+        clearRow(coverage.bits.data() + (y - r.y0) * coverage.stride, rowAt(context, y) + r.x0 * 4,
+                 std::size_t(r.width()));
 }

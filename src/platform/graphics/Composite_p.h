@@ -10,11 +10,11 @@
 // pixels in `region`, through the clip. `region` must lie inside drawableBounds.
 void compositeOver(BitmapContext& context, const std::uint8_t* pixels, std::int64_t stride, const IntRect& region);
 
-// The same with the pixels weighted by `coverage` (and the clip); the region is the
-// coverage's area.
-void compositeOver(BitmapContext& context, const std::uint8_t* pixels, std::int64_t stride, CoverageMask coverage);
+// The same with the pixels weighted by `coverage` and the clip; the region is the
+// coverage's area. Each takes the clip into `coverage` first, which is changed so.
+void compositeOver(BitmapContext& context, const std::uint8_t* pixels, std::int64_t stride, CoverageMask& coverage);
 
-// Paints the fill colour through `coverage` (which the clip is applied to first).
-void fillCoverage(BitmapContext& context, CoverageMask coverage);
+// Paints the fill colour through `coverage` and the clip.
+void fillCoverage(BitmapContext& context, CoverageMask& coverage);
 // Clears pixels to transparent black in proportion to `coverage` and the clip.
-void clearCoverage(BitmapContext& context, CoverageMask coverage);
+void clearCoverage(BitmapContext& context, CoverageMask& coverage);

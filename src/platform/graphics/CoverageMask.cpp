@@ -1,9 +1,11 @@
 #include "platform/graphics/CoverageMask_p.h"
 
+#include "platform/graphics/kernels/CompositeKernels_p.h"
+
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
-
 
 PixmanImage CoverageMask::image() const
 {
@@ -14,16 +16,41 @@ PixmanImage CoverageMask::image() const
 void CoverageMask::intersectWith(const CoverageMask& other)
 {
     if (area.empty()) return;
-    if (intersect(area, other.area).empty()) {
-        std::fill(bits.begin(), bits.end(), std::uint8_t(0));
-        return;
+    // Outside its own area `other` counts as uncovered. Written out rather than as
+    // pixman's IN (whose rounding this is) to spare two image set-ups every call.
+    const IntRect both = intersect(area, other.area);
+    const auto clear = [](std::uint8_t* from, std::int64_t count) {
+        if (count > 0) std::fill(from, from + count, std::uint8_t(0));
+    };
+    for (std::int64_t y = area.y0; y < area.y1; ++y) {
+        std::uint8_t* row = bits.data() + (y - area.y0) * stride;
+        if (both.empty() || y < both.y0 || y >= both.y1) {
+            clear(row, area.width());
+            continue;
+        }
+        clear(row, both.x0 - area.x0);
+        multiplyCoverageRow(row + (both.x0 - area.x0),
+                            other.bits.data() + (y - other.area.y0) * other.stride + (both.x0 - other.area.x0),
+                            std::size_t(both.width()));
+        clear(row + (both.x1 - area.x0), area.x1 - both.x1);
     }
-    // Outside its own area `other` reads as transparent, which IN turns into 0.
-    const PixmanImage src = other.image(), dst = image();
-    pixman_image_composite32(PIXMAN_OP_IN, src.get(), nullptr, dst.get(),
-                             static_cast<std::int32_t>(area.x0 - other.area.x0),
-                             static_cast<std::int32_t>(area.y0 - other.area.y0), 0, 0, 0, 0,
-                             static_cast<std::int32_t>(area.width()), static_cast<std::int32_t>(area.height()));
+}
+
+ColumnSpan CoverageMask::coveredColumns(std::int64_t row) const
+{
+    const std::uint8_t* bytes = bits.data() + row * stride;
+    std::int64_t begin = 0, end = area.width();
+    // Eight at a time across the long uncovered stretches beside a shape.
+    const auto clear8 = [&](std::int64_t at) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes + at, 8);
+        return word == 0;
+    };
+    while (begin + 8 <= end && clear8(begin)) begin += 8;
+    while (begin < end && bytes[begin] == 0) ++begin;
+    while (end - 8 >= begin && clear8(end - 8)) end -= 8;
+    while (end > begin && bytes[end - 1] == 0) --end;
+    return {begin, end};
 }
 
 CoverageMask rasterizePolygons(const std::vector<DevicePolygon>& polygons, const IntRect& area)

@@ -22,6 +22,9 @@ struct CoverageMask {
     PixmanImage image() const;
     // Multiplies this coverage by `other`'s, pixel by pixel.
     void intersectWith(const CoverageMask& other);
+    // From the first to the last covered pixel of `row` (counted from the area's top),
+    // in columns counted from the area's left; empty when none is covered.
+    ColumnSpan coveredColumns(std::int64_t row) const;
 };
 
 // Exact-area rasterising with accumulation rows kept between calls, for a shape made
@@ -35,6 +38,8 @@ public:
 
     // The union of the polygons' insides (either winding), antialiased, over `area`.
     CoverageMask rasterize(const std::vector<DevicePolygon>& polygons, const IntRect& area);
+    // The same into `mask`, whose memory is used again.
+    void rasterize(const std::vector<DevicePolygon>& polygons, const IntRect& area, CoverageMask& mask);
 
     struct Band;
 

@@ -2,10 +2,10 @@
 
 #include "platform/graphics/Composite_p.h"
 #include "platform/graphics/Resample_p.h"
+#include "platform/graphics/Scratch_p.h"
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 
 namespace {
 // Rows resampled and composited at a time. The general resampler keeps the source rows
@@ -75,10 +75,10 @@ void drawAxisAligned(BitmapContext& context, CGImageRef image, const CGAffineTra
     // A strip at a time, each composited while it is in the cache: no picture-sized
     // scratch beside the canvas.
     const std::int64_t stripRows = std::min<std::int64_t>(region.height(), kStripRows);
-    const auto pixels = std::make_unique_for_overwrite<std::uint8_t[]>(std::size_t(region.width() * stripRows) * 4);
-    resampleAxisAlignedInStrips(source, x, y, region, pixels.get(), stripRows, [&](std::int64_t first, std::int64_t rows) {
+    const Scratch pixels(std::size_t(region.width() * stripRows) * 4);
+    resampleAxisAlignedInStrips(source, x, y, region, pixels.data(), stripRows, [&](std::int64_t first, std::int64_t rows) {
         const IntRect strip{region.x0, region.y0 + first, region.x1, region.y0 + first + rows};
-        applyEdgeCoverage(pixels.get(), strip, ex, ey);
-        compositeOver(context, pixels.get(), region.width() * 4, strip);
+        applyEdgeCoverage(pixels.data(), strip, ex, ey);
+        compositeOver(context, pixels.data(), region.width() * 4, strip);
     });
 }

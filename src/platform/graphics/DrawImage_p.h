@@ -7,5 +7,5 @@
 
 // For transforms without rotation or shear (b = c = 0): separable resampling.
 void drawAxisAligned(BitmapContext& context, CGImageRef image, const CGAffineTransform& imageToDevice);
-// For every other invertible transform: bilinear sampling through pixman.
+// For every other invertible transform: bilinear sampling (BilinearSampler_p.h).
 void drawTransformed(BitmapContext& context, CGImageRef image, const CGAffineTransform& imageToDevice);

@@ -5,11 +5,12 @@
 #include "platform/graphics/DeviceShapes_p.h"
 #include "platform/graphics/BilinearSampler_p.h"
 #include "platform/graphics/Resample_p.h"
+#include "platform/graphics/Scratch_p.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
-#include <memory>
 
 namespace {
 // The picture as sampled: the image's own pixels, or a reduced copy of them. The
@@ -83,12 +84,19 @@ void drawTransformed(BitmapContext& context, CGImageRef image, const CGAffineTra
                                                                     double(CGImageGetHeight(image))), imageToDevice)};
     const std::int64_t rows = std::min(kStripRows, region.height());
     CoverageRasterizer rasterizer(region.width());
-    // The sampler writes every pixel of the strip, so the scratch needs no clearing.
-    const auto strip = std::make_unique_for_overwrite<std::uint8_t[]>(std::size_t(region.width() * rows) * 4);
+    // The sampler writes only where the outline covers; the rest is never used.
+    const Scratch strip(std::size_t(region.width() * rows) * 4);
+    std::array<ColumnSpan, kStripRows> spans;
+    CoverageMask coverage;
     for (std::int64_t y = 0; y < region.height(); y += rows) {
         const std::int64_t n = std::min(rows, region.height() - y);
-        sampleBilinear(picture.pixels(), picture.width, picture.height, *toImage, region.width(), y, n, strip.get());
-        compositeOver(context, strip.get(), region.width() * 4,
-                      rasterizer.rasterize(outline, {region.x0, region.y0 + y, region.x1, region.y0 + y + n}));
+        rasterizer.rasterize(outline, {region.x0, region.y0 + y, region.x1, region.y0 + y + n}, coverage);
+        // A turned picture fills about half of its box: the corners outside the outline
+        // are not sampled.
+        for (std::int64_t j = 0; j < n; ++j)
+            spans[std::size_t(j)] = coverage.coveredColumns(j);
+        sampleBilinear(picture.pixels(), picture.width, picture.height, *toImage, region.width(), y, n, strip.data(),
+                       spans.data());
+        compositeOver(context, strip.data(), region.width() * 4, coverage);
     }
 }

@@ -13,6 +13,12 @@ struct IntRect {
     std::int64_t height() const { return y1 - y0; }
 };
 
+// Columns [begin, end) of one row.
+struct ColumnSpan {
+    std::int64_t begin = 0, end = 0;
+    bool empty() const { return end <= begin; }
+};
+
 inline IntRect intersect(const IntRect& a, const IntRect& b)
 {
     IntRect r{std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};

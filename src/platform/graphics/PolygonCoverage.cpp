@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 
 namespace {
 // Rows accumulated at a time: the buffer of a band stays in the cache.
@@ -216,17 +217,49 @@ void addPolygonCoverage(Band& band, CoverageMask& mask, const DevicePolygon& pol
 }
 }  // namespace
 
-CoverageRasterizer::CoverageRasterizer(std::int64_t width) : band_(std::make_unique<Band>(std::max<std::int64_t>(width, 1))) {}
-CoverageRasterizer::~CoverageRasterizer() = default;
+namespace {
+// The cells of the thread's last band, kept for the next rasterizer: clearing them
+// cost a small draw more than its shape did. Bands beyond this many cells go.
+constexpr std::size_t kKeptCells = std::size_t(1) << 18;
+
+std::unique_ptr<Band>& threadBand()
+{
+    thread_local std::unique_ptr<Band> band;
+    return band;
+}
+}  // namespace
+
+CoverageRasterizer::CoverageRasterizer(std::int64_t width)
+{
+    width = std::max<std::int64_t>(width, 1);
+    std::unique_ptr<Band>& kept = threadBand();
+    if (kept && kept->capacity >= width) band_ = std::move(kept);
+    else band_ = std::make_unique<Band>(width);
+}
+
+CoverageRasterizer::~CoverageRasterizer()
+{
+    // Its cells are all zero again here: each use clears what it touched.
+    std::unique_ptr<Band>& kept = threadBand();
+    if (band_->cells.size() <= kKeptCells && (!kept || kept->capacity < band_->capacity)) kept = std::move(band_);
+}
 
 CoverageMask CoverageRasterizer::rasterize(const std::vector<DevicePolygon>& polygons, const IntRect& area)
 {
     CoverageMask mask;
-    if (area.empty()) return mask;
+    rasterize(polygons, area, mask);
+    return mask;
+}
+
+void CoverageRasterizer::rasterize(const std::vector<DevicePolygon>& polygons, const IntRect& area, CoverageMask& mask)
+{
+    if (area.empty()) {
+        mask.area = {}, mask.stride = 0, mask.bits.clear();
+        return;
+    }
     mask.area = area;
     mask.stride = maskStride(area.width());
     mask.bits.assign(static_cast<std::size_t>(mask.stride * area.height()), 0);
     if (area.width() > band_->capacity) *band_ = Band(area.width());
     for (const DevicePolygon& polygon : polygons) addPolygonCoverage(*band_, mask, polygon);
-    return mask;
 }

@@ -1,0 +1,244 @@
+#include "platform/graphics/kernels/CompositeKernels_p.h"
+
+#include <bit>
+#include <cstring>
+
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "platform/graphics/kernels/CompositeKernels.cpp"
+#include <hwy/foreach_target.h>  // IWYU pragma: keep
+#include <hwy/highway.h>
+
+// A pixel is read as a little-endian word whose low byte is alpha.
+static_assert(std::endian::native == std::endian::little);
+
+HWY_BEFORE_NAMESPACE();
+namespace graphics_kernels {
+namespace HWY_NAMESPACE {
+namespace hn = hwy::HWY_NAMESPACE;
+
+#if HWY_TARGET == HWY_SCALAR
+// One lane has no room for the 16-bit halves: the scalar reference does it all.
+std::size_t overVectors(const std::uint8_t*, const std::uint8_t*, std::uint8_t*, std::size_t) { return 0; }
+std::size_t coverVectors(const std::uint8_t*, const std::uint8_t*, std::uint8_t*, std::size_t) { return 0; }
+std::size_t fillVectors(std::uint32_t, const std::uint8_t*, std::uint8_t*, std::size_t) { return 0; }
+std::size_t clearVectors(const std::uint8_t*, std::uint8_t*, std::size_t) { return 0; }
+std::size_t multiplyCoverageVectors(std::uint8_t*, const std::uint8_t*, std::size_t) { return 0; }
+#else
+namespace {
+using D32 = hn::ScalableTag<std::uint32_t>;
+using D16 = hn::Repartition<std::uint16_t, D32>;
+using D8 = hn::Repartition<std::uint8_t, D32>;
+using V32 = hn::Vec<D32>;
+using V16 = hn::Vec<D16>;
+
+// The four bytes of each pixel as two 16-bit lanes each: alpha and green in `even`,
+// red and blue in `odd`. The products below need 16 bits and no lane ever moves.
+struct Split {
+    V16 even, odd;
+};
+
+HWY_INLINE Split split(V32 pixels)
+{
+    const D32 d;
+    const D16 d16;
+    const auto bytes = hn::Set(d, 0x00FF00FFu);
+    return {hn::BitCast(d16, hn::And(pixels, bytes)), hn::BitCast(d16, hn::And(hn::ShiftRight<8>(pixels), bytes))};
+}
+
+HWY_INLINE V32 join(const Split& s)
+{
+    const D32 d;
+    return hn::Or(hn::BitCast(d, s.even), hn::ShiftLeft<8>(hn::BitCast(d, s.odd)));
+}
+
+// x · a / 255 to the nearest, as pixman rounds; x · a + 128 fits 16 bits.
+HWY_INLINE V16 mulDiv255(V16 x, V16 a)
+{
+    const auto t = hn::Add(hn::Mul(x, a), hn::Set(D16(), std::uint16_t(128)));
+    return hn::ShiftRight<8>(hn::Add(t, hn::ShiftRight<8>(t)));
+}
+
+HWY_INLINE Split mulDiv255(const Split& s, V16 a)
+{
+    return {mulDiv255(s.even, a), mulDiv255(s.odd, a)};
+}
+
+// A byte per pixel (0 to 255 in each 32-bit lane) in both 16-bit halves of its lane.
+HWY_INLINE V16 perChannel(V32 weights)
+{
+    return hn::BitCast(D16(), hn::Or(weights, hn::ShiftLeft<16>(weights)));
+}
+
+HWY_INLINE V32 coverageAt(const std::uint8_t* mask, std::size_t i)
+{
+    const D32 d;
+    return hn::PromoteTo(d, hn::LoadU(hn::Rebind<std::uint8_t, D32>(), mask + i));
+}
+
+// src (already weighted by its coverage) over dst: src + dst · (255 − alpha(src)),
+// saturating per byte.
+HWY_INLINE V32 over(const Split& source, V32 target)
+{
+    const D32 d;
+    const auto alpha = hn::And(hn::BitCast(d, source.even), hn::Set(d, 0xFFu));
+    const Split kept = mulDiv255(split(target), perChannel(hn::Sub(hn::Set(d, 255u), alpha)));
+    const D8 d8;
+    return hn::BitCast(d, hn::SaturatedAdd(hn::BitCast(d8, join(source)), hn::BitCast(d8, join(kept))));
+}
+
+}  // namespace
+
+std::size_t overVectors(const std::uint8_t* src, const std::uint8_t* mask, std::uint8_t* dst, std::size_t count)
+{
+    const D32 d;
+    const std::size_t lanes = hn::Lanes(d);
+    const auto* from = reinterpret_cast<const std::uint32_t*>(src);
+    auto* to = reinterpret_cast<std::uint32_t*>(dst);
+    const auto full = hn::Set(d, 255u);
+    std::size_t i = 0;
+    for (; i + lanes <= count; i += lanes) {
+        const auto s = hn::LoadU(d, from + i);
+        V32 m = full;
+        if (mask) {
+            m = coverageAt(mask, i);
+            if (hn::AllTrue(d, hn::Eq(m, hn::Zero(d)))) continue;
+        }
+        const bool covered = hn::AllTrue(d, hn::Eq(m, full));
+        // Opaque and fully covered: the source replaces what was there.
+        if (covered && hn::AllTrue(d, hn::Eq(hn::And(s, full), full))) {
+            hn::StoreU(s, d, to + i);
+            continue;
+        }
+        Split weighted = split(s);
+        if (!covered) weighted = mulDiv255(weighted, perChannel(m));
+        hn::StoreU(over(weighted, hn::LoadU(d, to + i)), d, to + i);
+    }
+    return i;
+}
+
+std::size_t coverVectors(const std::uint8_t* src, const std::uint8_t* mask, std::uint8_t* dst, std::size_t count)
+{
+    const D32 d;
+    const std::size_t lanes = hn::Lanes(d);
+    const auto* from = reinterpret_cast<const std::uint32_t*>(src);
+    auto* to = reinterpret_cast<std::uint32_t*>(dst);
+    std::size_t i = 0;
+    for (; i + lanes <= count; i += lanes) {
+        const auto m = coverageAt(mask, i);
+        const auto none = hn::Eq(m, hn::Zero(d));
+        if (hn::AllTrue(d, none)) continue;  // untouched pages stay untouched
+        const auto s = hn::LoadU(d, from + i);
+        if (hn::AllTrue(d, hn::Eq(m, hn::Set(d, 255u)))) {
+            hn::StoreU(s, d, to + i);
+            continue;
+        }
+        const auto weighted = join(mulDiv255(split(s), perChannel(m)));
+        hn::StoreU(hn::IfThenElse(none, hn::LoadU(d, to + i), weighted), d, to + i);
+    }
+    return i;
+}
+
+std::size_t fillVectors(std::uint32_t colour, const std::uint8_t* mask, std::uint8_t* dst, std::size_t count)
+{
+    const D32 d;
+    const std::size_t lanes = hn::Lanes(d);
+    auto* to = reinterpret_cast<std::uint32_t*>(dst);
+    const auto solid = hn::Set(d, colour);
+    const Split source = split(solid);
+    const bool opaque = (colour & 0xFF) == 255;
+    std::size_t i = 0;
+    for (; i + lanes <= count; i += lanes) {
+        const auto m = coverageAt(mask, i);
+        if (hn::AllTrue(d, hn::Eq(m, hn::Zero(d)))) continue;
+        if (opaque && hn::AllTrue(d, hn::Eq(m, hn::Set(d, 255u)))) {
+            hn::StoreU(solid, d, to + i);
+            continue;
+        }
+        hn::StoreU(over(mulDiv255(source, perChannel(m)), hn::LoadU(d, to + i)), d, to + i);
+    }
+    return i;
+}
+
+std::size_t clearVectors(const std::uint8_t* mask, std::uint8_t* dst, std::size_t count)
+{
+    const D32 d;
+    const std::size_t lanes = hn::Lanes(d);
+    auto* to = reinterpret_cast<std::uint32_t*>(dst);
+    const auto full = hn::Set(d, 255u);
+    std::size_t i = 0;
+    for (; i + lanes <= count; i += lanes) {
+        const auto m = coverageAt(mask, i);
+        if (hn::AllTrue(d, hn::Eq(m, hn::Zero(d)))) continue;
+        if (hn::AllTrue(d, hn::Eq(m, full))) {
+            hn::StoreU(hn::Zero(d), d, to + i);
+            continue;
+        }
+        const auto kept = mulDiv255(split(hn::LoadU(d, to + i)), perChannel(hn::Sub(full, m)));
+        hn::StoreU(join(kept), d, to + i);
+    }
+    return i;
+}
+
+std::size_t multiplyCoverageVectors(std::uint8_t* coverage, const std::uint8_t* other, std::size_t count)
+{
+    const D8 d8;
+    const D16 d16;
+    const std::size_t lanes = hn::Lanes(d8);
+    const auto low = hn::Set(d16, std::uint16_t(0xFF));
+    std::size_t i = 0;
+    for (; i + lanes <= count; i += lanes) {
+        const auto a = hn::BitCast(d16, hn::LoadU(d8, coverage + i));
+        const auto b = hn::BitCast(d16, hn::LoadU(d8, other + i));
+        const auto even = mulDiv255(hn::And(a, low), hn::And(b, low));
+        const auto odd = mulDiv255(hn::ShiftRight<8>(a), hn::ShiftRight<8>(b));
+        hn::StoreU(hn::BitCast(d8, hn::Or(even, hn::ShiftLeft<8>(odd))), d8, coverage + i);
+    }
+    return i;
+}
+#endif
+
+}  // namespace HWY_NAMESPACE
+}  // namespace graphics_kernels
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+namespace graphics_kernels {
+HWY_EXPORT(overVectors);
+HWY_EXPORT(coverVectors);
+HWY_EXPORT(fillVectors);
+HWY_EXPORT(clearVectors);
+HWY_EXPORT(multiplyCoverageVectors);
+}  // namespace graphics_kernels
+
+void overRow(const std::uint8_t* src, const std::uint8_t* mask, std::uint8_t* dst, std::size_t count)
+{
+    const std::size_t done = HWY_DYNAMIC_DISPATCH(graphics_kernels::overVectors)(src, mask, dst, count);
+    overRowScalar(src + done * 4, mask ? mask + done : nullptr, dst + done * 4, count - done);
+}
+
+void coverRow(const std::uint8_t* src, const std::uint8_t* mask, std::uint8_t* dst, std::size_t count)
+{
+    const std::size_t done = HWY_DYNAMIC_DISPATCH(graphics_kernels::coverVectors)(src, mask, dst, count);
+    coverRowScalar(src + done * 4, mask + done, dst + done * 4, count - done);
+}
+
+void fillRow(const std::array<std::uint8_t, 4>& colour, const std::uint8_t* mask, std::uint8_t* dst, std::size_t count)
+{
+    std::uint32_t word;
+    std::memcpy(&word, colour.data(), 4);
+    const std::size_t done = HWY_DYNAMIC_DISPATCH(graphics_kernels::fillVectors)(word, mask, dst, count);
+    fillRowScalar(colour, mask + done, dst + done * 4, count - done);
+}
+
+void clearRow(const std::uint8_t* mask, std::uint8_t* dst, std::size_t count)
+{
+    const std::size_t done = HWY_DYNAMIC_DISPATCH(graphics_kernels::clearVectors)(mask, dst, count);
+    clearRowScalar(mask + done, dst + done * 4, count - done);
+}
+
+void multiplyCoverageRow(std::uint8_t* coverage, const std::uint8_t* other, std::size_t count)
+{
+    const std::size_t done = HWY_DYNAMIC_DISPATCH(graphics_kernels::multiplyCoverageVectors)(coverage, other, count);
+    multiplyCoverageRowScalar(coverage + done, other + done, count - done);
+}
+#endif

@@ -1,0 +1,38 @@
+#pragma once
+// Premultiplied compositing of rows in the library's byte order (A, R, G, B in memory),
+// with Highway's runtime dispatch, beside plain scalar references that give the same
+// bytes. pixman has no fast paths for this order: its general path took four times as
+// long as a plain loop on opaque pictures.
+//
+// Every product of a byte by a weight rounds as pixman's does (exact x · a / 255 to the
+// nearest), and sums saturate at 255, so that a pixel whose colour bytes exceed its
+// alpha (not validly premultiplied) cannot carry into a neighbouring channel. A
+// coverage byte (`mask`) of 255 is full coverage, 0 none.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+// Source-over of `count` pixels: dst = src·m + dst·(1 − alpha(src·m)). `mask` may be
+// null: full coverage.
+void overRow(const std::uint8_t* src, const std::uint8_t* mask, std::uint8_t* dst, std::size_t count);
+void overRowScalar(const std::uint8_t* src, const std::uint8_t* mask, std::uint8_t* dst, std::size_t count);
+
+// Source-over onto transparent black, which only the covered pixels change: dst =
+// src·m where m > 0. The caller knows `dst` is transparent black; the result equals
+// overRow's there.
+void coverRow(const std::uint8_t* src, const std::uint8_t* mask, std::uint8_t* dst, std::size_t count);
+void coverRowScalar(const std::uint8_t* src, const std::uint8_t* mask, std::uint8_t* dst, std::size_t count);
+
+// overRow with a source of one premultiplied colour (A, R, G, B).
+void fillRow(const std::array<std::uint8_t, 4>& colour, const std::uint8_t* mask, std::uint8_t* dst, std::size_t count);
+void fillRowScalar(const std::array<std::uint8_t, 4>& colour, const std::uint8_t* mask, std::uint8_t* dst,
+                   std::size_t count);
+
+// Keeps dst · (1 − m): clearing to transparent black through coverage.
+void clearRow(const std::uint8_t* mask, std::uint8_t* dst, std::size_t count);
+void clearRowScalar(const std::uint8_t* mask, std::uint8_t* dst, std::size_t count);
+
+// coverage · other for `count` coverage bytes, in place: two masks intersected.
+void multiplyCoverageRow(std::uint8_t* coverage, const std::uint8_t* other, std::size_t count);
+void multiplyCoverageRowScalar(std::uint8_t* coverage, const std::uint8_t* other, std::size_t count);
