@@ -10,6 +10,7 @@
 #include "platform/imageio/ColourConversion_p.h"
 #include "platform/imageio/DecodeSupport_p.h"
 #include "platform/imageio/ExifOrientation_p.h"
+#include "platform/imageio/JPEGSupport_p.h"
 #include "platform/imageio/PremultipliedPixels_p.h"
 
 #include <cstdio>  // jpeglib.h needs FILE
@@ -38,24 +39,13 @@ long decoderMemoryLeftBy(std::size_t outputBytes)
     return left > kMinDecoderMemory ? left : kMinDecoderMemory;
 }
 
-struct SilentErrorManager {
-    jpeg_error_mgr base;
-    std::jmp_buf jump;
-    bool inventedPixels;
-};
-
-[[noreturn]] void jumpOut(j_common_ptr cinfo)
-{
-    std::longjmp(reinterpret_cast<SilentErrorManager*>(cinfo->err)->jump, 1);
-}
-
 // Warnings that mean the decoder filled in pixels the file did not hold: the result
 // would look whole but is not, so the decode fails. Other warnings (stray bytes
 // between markers, unknown versions) leave the picture intact.
 void noteWarning(j_common_ptr cinfo, int level)
 {
     if (level >= 0) return;  // trace messages
-    auto* errors = reinterpret_cast<SilentErrorManager*>(cinfo->err);
+    auto* errors = reinterpret_cast<JPEGErrors*>(cinfo->err);
     switch (cinfo->err->msg_code) {
     case JWRN_HIT_MARKER:
     case JWRN_HUFF_BAD_CODE:
@@ -70,29 +60,9 @@ void noteWarning(j_common_ptr cinfo, int level)
     }
 }
 
-void printNothing(j_common_ptr) {}
-
-// A memory source that fails at the end of the data instead of inventing an end
-// marker the way jpeg_mem_src does.
-void initSource(j_decompress_ptr) {}
-boolean fillInput(j_decompress_ptr cinfo)
-{
-    ERREXIT(cinfo, JERR_INPUT_EOF);
-    return FALSE;
-}
-void skipInput(j_decompress_ptr cinfo, long count)
-{
-    jpeg_source_mgr* source = cinfo->src;
-    if (count <= 0) return;
-    if (static_cast<unsigned long>(count) > source->bytes_in_buffer) ERREXIT(cinfo, JERR_INPUT_EOF);
-    source->next_input_byte += count;
-    source->bytes_in_buffer -= static_cast<std::size_t>(count);
-}
-void termSource(j_decompress_ptr) {}
-
 struct JPEGReader {
     jpeg_decompress_struct cinfo{};
-    SilentErrorManager errors{};
+    JPEGErrors errors{};
     jpeg_source_mgr source{};
     bool created = false;
     int orientation = 1;
@@ -138,21 +108,12 @@ int orientationOf(const jpeg_decompress_struct& cinfo)
 bool readHeader(JPEGReader& reader, Bytes data)
 {
     jpeg_decompress_struct& cinfo = reader.cinfo;
-    cinfo.err = jpeg_std_error(&reader.errors.base);
-    reader.errors.base.error_exit = jumpOut;
+    cinfo.err = silentJPEGErrors(reader.errors);
     reader.errors.base.emit_message = noteWarning;
-    reader.errors.base.output_message = printNothing;
     if (setjmp(reader.errors.jump)) return false;
     jpeg_create_decompress(&cinfo);
     reader.created = true;
-    reader.source.init_source = initSource;
-    reader.source.fill_input_buffer = fillInput;
-    reader.source.skip_input_data = skipInput;
-    reader.source.resync_to_restart = jpeg_resync_to_restart;
-    reader.source.term_source = termSource;
-    reader.source.next_input_byte = data.data();
-    reader.source.bytes_in_buffer = data.size();
-    cinfo.src = &reader.source;
+    readJPEGFromMemory(&cinfo, reader.source, data);
     jpeg_save_markers(&cinfo, JPEG_APP0 + 1, 0xFFFF);
     jpeg_save_markers(&cinfo, kICCMarker, 0xFFFF);
     if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK) return false;

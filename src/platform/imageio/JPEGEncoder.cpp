@@ -7,10 +7,8 @@
 // object with a destructor; everything that owns memory lives in the caller.
 
 #include "platform/imageio/CGImageEncoding.h"
+#include "platform/imageio/JPEGSupport_p.h"
 #include "platform/imageio/PremultipliedPixels_p.h"
-
-#include <cstdio>  // jpeglib.h needs FILE
-#include <jpeglib.h>
 
 #include <csetjmp>
 #include <cstdlib>
@@ -21,17 +19,6 @@ namespace {
 // From this quality up the colour keeps every sample: icons have hard colour edges
 // that halved chroma would blur.
 constexpr int kFullChromaQuality = 90;
-
-struct JumpingErrorManager {
-    jpeg_error_mgr base;
-    std::jmp_buf jump;
-};
-
-[[noreturn]] void jumpOut(j_common_ptr cinfo)
-{
-    std::longjmp(reinterpret_cast<JumpingErrorManager*>(cinfo->err)->jump, 1);
-}
-void printNothing(j_common_ptr) {}
 
 struct JPEGWriter {
     JPEGWriter() = default;
@@ -44,7 +31,7 @@ struct JPEGWriter {
     }
 
     jpeg_compress_struct cinfo{};
-    JumpingErrorManager errors{};
+    imageio::JPEGErrors errors{};
     bool created = false;
     unsigned char* buffer = nullptr;
     unsigned long size = 0;
@@ -54,9 +41,7 @@ bool writeJPEG(JPEGWriter& writer, const std::uint8_t* argb, std::size_t width, 
                std::uint8_t* scratchRow)
 {
     jpeg_compress_struct& cinfo = writer.cinfo;
-    cinfo.err = jpeg_std_error(&writer.errors.base);
-    writer.errors.base.error_exit = jumpOut;
-    writer.errors.base.output_message = printNothing;
+    cinfo.err = imageio::silentJPEGErrors(writer.errors);
     if (setjmp(writer.errors.jump)) return false;
     jpeg_create_compress(&cinfo);
     writer.created = true;

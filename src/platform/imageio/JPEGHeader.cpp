@@ -5,44 +5,10 @@
 // object with a destructor.
 
 #include "platform/imageio/ImageHeader_p.h"
-
-#include <cstdio>  // jpeglib.h needs FILE
-#include <jerror.h>
-#include <jpeglib.h>
-
-#include <csetjmp>
+#include "platform/imageio/JPEGSupport_p.h"
 
 namespace imageio {
 namespace {
-
-struct JumpingErrorManager {
-    jpeg_error_mgr base;
-    std::jmp_buf jump;
-};
-
-[[noreturn]] void jumpOut(j_common_ptr cinfo)
-{
-    std::longjmp(reinterpret_cast<JumpingErrorManager*>(cinfo->err)->jump, 1);
-}
-void printNothing(j_common_ptr) {}
-
-// A memory source that fails at the end of the data, where jpeg_mem_src would invent
-// an end marker.
-void initSource(j_decompress_ptr) {}
-boolean failAtEnd(j_decompress_ptr cinfo)
-{
-    ERREXIT(cinfo, JERR_INPUT_EOF);
-    return FALSE;
-}
-void skipInput(j_decompress_ptr cinfo, long count)
-{
-    jpeg_source_mgr* source = cinfo->src;
-    if (count <= 0) return;
-    if (static_cast<unsigned long>(count) > source->bytes_in_buffer) ERREXIT(cinfo, JERR_INPUT_EOF);
-    source->next_input_byte += count;
-    source->bytes_in_buffer -= static_cast<std::size_t>(count);
-}
-void termSource(j_decompress_ptr) {}
 
 struct HeaderReader {
     HeaderReader() = default;
@@ -53,7 +19,7 @@ struct HeaderReader {
         if (created) jpeg_destroy_decompress(&cinfo);
     }
     jpeg_decompress_struct cinfo{};
-    JumpingErrorManager errors{};
+    JPEGErrors errors{};
     jpeg_source_mgr source{};
     bool created = false;
 };
@@ -61,20 +27,11 @@ struct HeaderReader {
 bool readFrameHeader(HeaderReader& reader, Bytes data, StoredHeader* header)
 {
     jpeg_decompress_struct& cinfo = reader.cinfo;
-    cinfo.err = jpeg_std_error(&reader.errors.base);
-    reader.errors.base.error_exit = jumpOut;
-    reader.errors.base.output_message = printNothing;
+    cinfo.err = silentJPEGErrors(reader.errors);
     if (setjmp(reader.errors.jump)) return false;
     jpeg_create_decompress(&cinfo);
     reader.created = true;
-    reader.source.init_source = initSource;
-    reader.source.fill_input_buffer = failAtEnd;
-    reader.source.skip_input_data = skipInput;
-    reader.source.resync_to_restart = jpeg_resync_to_restart;
-    reader.source.term_source = termSource;
-    reader.source.next_input_byte = data.data();
-    reader.source.bytes_in_buffer = data.size();
-    cinfo.src = &reader.source;
+    readJPEGFromMemory(&cinfo, reader.source, data);
     if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK) return false;
     header->width = cinfo.image_width;
     header->height = cinfo.image_height;
