@@ -21,6 +21,10 @@ public:
     void setContext(ARGBContext&& newContext) { bitmapContext_->setContext(std::move(newContext)); }
     void setContext(TakeOverBuffer tag, CGContextRef newContext) { bitmapContext_->setContext(tag, newContext); }
     BMPoint bitmapSize() const { return rep().bitmapSize(); }
+    bool cropInPlace(std::int64_t left, std::int64_t top, std::int64_t width, std::int64_t height)
+    {
+        return bitmapContext_->cropInPlace(left, top, width, height);
+    }
     void setNeedsUpdate(bool flag) { bitmapContext_->setNeedsUpdate(flag); }
     void getRawPixel(std::uint8_t dest[4], BMPoint atPoint) const { rep().getRawPixel(dest, atPoint); }
     void setRawPixel(const std::uint8_t source[4], BMPoint atPoint) { bitmapContext_->setRawPixel(source, atPoint); }

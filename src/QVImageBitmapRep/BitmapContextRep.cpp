@@ -7,6 +7,7 @@
 #include "platform/foundation/NSAssertionHandler.h"
 
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -102,6 +103,37 @@ void BitmapContextRep::rewriteRows(const RowRewrite& rewrite)
     const std::size_t bytesPerRow = CGBitmapContextGetBytesPerRow(context_.get());
     for (std::size_t y = 0; y < static_cast<std::size_t>(size.y); ++y) rewrite(rows + y * bytesPerRow, rows + y * bytesPerRow, width);
     needsUpdate_ = true;
+}
+
+bool BitmapContextRep::cropInPlace(std::int64_t left, std::int64_t top, std::int64_t width, std::int64_t height)
+{
+    const BMPoint size = bitmapSize();
+    if (picture_ || !context_ || !bitmapData_ || left < 0 || top < 0 || width < 1 || height < 1 ||
+        width > size.x - left || height > size.y - top)
+        return false;
+    dropUnsharedSnapshot();
+    // Through the context, which first gives any snapshot still reading the buffer a copy.
+    auto* rows = static_cast<std::uint8_t*>(CGBitmapContextGetData(context_.get()));
+    const std::size_t oldStride = CGBitmapContextGetBytesPerRow(context_.get());
+    const auto newStride = static_cast<std::size_t>(width) * 4;
+    // Row y lands at or before where row y + 1 is read from: moved in order, none is
+    // overwritten before it has moved.
+    for (std::int64_t y = 0; y < height; ++y)
+        std::memmove(rows + static_cast<std::size_t>(y) * newStride,
+                     rows + static_cast<std::size_t>(y + top) * oldStride + static_cast<std::size_t>(left) * 4, newStride);
+    lastImage_.reset();
+    context_.reset();
+    std::uint8_t* kept = bitmapData_.release();
+    // A smaller block from realloc; where it gives none, the larger one serves.
+    if (void* shrunk = std::realloc(kept, newStride * static_cast<std::size_t>(height))) kept = static_cast<std::uint8_t*>(shrunk);
+    bitmapData_.reset(kept);
+    const CFRef<CGColorSpace> space = CFRef<CGColorSpace>::adopt(CGColorSpaceCreateDeviceRGB());
+    context_ = CFRef<CGContext>::adopt(CGBitmapContextCreate(kept, static_cast<std::size_t>(width),
+                                                             static_cast<std::size_t>(height), 8, newStride, space.get(),
+                                                             kCGImageAlphaPremultipliedFirst));
+    if (!context_) bitmapData_.reset();  // a smaller bitmap of a valid one is valid: not reached
+    needsUpdate_ = true;
+    return true;
 }
 
 void BitmapContextRep::initialiseAsCopyOf(const BitmapContextRep& source)

@@ -65,6 +65,12 @@ public:
     // its own reference. Otherwise as above; null leaves the rep without a context.
     void setContext(TakeOverBuffer, CGContextRef newContext);
     BMPoint bitmapSize() const;
+    // Keeps only the `width` × `height` pixels whose top-left pixel is (left, top),
+    // counted from the top row, in the rep's own buffer: the rows move up in place and
+    // the memory after them is given back. False, with nothing changed, when the rep
+    // still reads a picture's pixels or the rectangle is not inside the bitmap; a
+    // snapshot that shares the buffer gets its own copy first.
+    bool cropInPlace(std::int64_t left, std::int64_t top, std::int64_t width, std::int64_t height);
     void setNeedsUpdate(bool flag) { needsUpdate_ = flag; }
     // Raw pixel: R, G, B, A with the colours premultiplied exactly as stored. Points
     // outside the bitmap raise "Point must be within bitmap." (x tested first).

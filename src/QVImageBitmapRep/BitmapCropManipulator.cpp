@@ -82,16 +82,31 @@ ARGBContext canvasWithPicture(const BitmapContextManipulator& manipulator, CGRec
     return canvas;
 }
 
+// A frame of whole pixels inside the bitmap keeps exactly the pixels it covers, which a
+// rep with a buffer of its own keeps where they are: no new canvas to fill, nor the old
+// one to free. `bottom` as for canvasWithPicture.
+bool cropOwnPixels(BitmapContextManipulator& manipulator, CGRect frame, double bottom)
+{
+    const BMPoint size = manipulator.bitmapSize();
+    const double width = std::round(frame.size.width), height = std::round(frame.size.height);
+    const double top = static_cast<double>(size.y) - bottom - height;  // the frame's top row
+    if (!isWhole(frame.origin.x) || !isWhole(top) || !isWhole(width) || !isWhole(height)) return false;
+    return manipulator.cropInPlace(static_cast<std::int64_t>(frame.origin.x), static_cast<std::int64_t>(top),
+                                   static_cast<std::int64_t>(width), static_cast<std::int64_t>(height));
+}
+
 }  // namespace
 
 void BitmapCropManipulator::cropFrame(CGRect frame)
 {
+    if (cropOwnPixels(*this, frame, frame.origin.y)) return;
     setContext(canvasWithPicture(*this, frame, frame.origin.y));
 }
 
 void BitmapCropManipulator::cropTopFrame(CGRect frame)
 {
     const double height = static_cast<double>(bitmapSize().y);
+    if (cropOwnPixels(*this, frame, bottomFromTop(frame, height))) return;
     setContext(canvasWithPicture(*this, frame, bottomFromTop(frame, height)));
 }
 
