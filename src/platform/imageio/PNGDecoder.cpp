@@ -8,6 +8,7 @@
 
 #include "platform/imageio/ColourConversion_p.h"
 #include "platform/imageio/DecodeSupport_p.h"
+#include "platform/imageio/PNGSupport_p.h"
 #include "platform/imageio/PremultipliedPixels_p.h"
 
 #include <png.h>
@@ -25,34 +26,11 @@ constexpr png_alloc_size_t kMaxChunkBytes = 8u << 20;
 // two bits), so a file too short for its declared rows is refused from its header.
 constexpr std::uint64_t kMaxDeflateRatio = 1032;
 
-struct PNGReader {
-    PNGReader(const PNGReader&) = delete;
-    PNGReader& operator=(const PNGReader&) = delete;
-    explicit PNGReader(Bytes bytes);
-    ~PNGReader() { png_destroy_read_struct(&png, &info, nullptr); }
-
-    png_structp png = nullptr;
-    png_infop info = nullptr;
-    Bytes data;
-    std::size_t offset = 0;
+// The read structs with the file they read.
+struct PNGReader : PNGReadStruct {
+    explicit PNGReader(Bytes bytes) : source{bytes} {}
+    PNGMemorySource source;
 };
-
-void silentError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
-void silentWarning(png_structp, png_const_charp) {}
-
-void readFromMemory(png_structp png, png_bytep out, std::size_t count)
-{
-    auto* reader = static_cast<PNGReader*>(png_get_io_ptr(png));
-    if (count > reader->data.size() - reader->offset) png_error(png, "truncated");
-    std::memcpy(out, reader->data.data() + reader->offset, count);
-    reader->offset += count;
-}
-
-PNGReader::PNGReader(Bytes bytes) : data(bytes)
-{
-    png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, silentError, silentWarning);
-    if (png) info = png_create_info_struct(png);
-}
 
 struct PNGHeader {
     png_uint_32 width = 0;
@@ -68,7 +46,7 @@ bool readHeader(PNGReader& reader, PNGHeader* header)
 {
     if (!reader.png || !reader.info) return false;
     if (setjmp(png_jmpbuf(reader.png))) return false;
-    png_set_read_fn(reader.png, &reader, readFromMemory);
+    readPNGFromMemory(reader.png, reader.source);
     png_set_chunk_malloc_max(reader.png, kMaxChunkBytes);
     png_read_info(reader.png, reader.info);
     int interlace = 0;

@@ -5,11 +5,9 @@
 // object with a destructor.
 
 #include "platform/imageio/ImageHeader_p.h"
-
-#include <png.h>
+#include "platform/imageio/PNGSupport_p.h"
 
 #include <csetjmp>
-#include <cstring>
 
 namespace imageio {
 namespace {
@@ -20,39 +18,10 @@ constexpr png_alloc_size_t kMaxChunkBytes = 8u << 20;
 // that a picture too large for the library is reported as such, not as damaged.
 constexpr png_uint_32 kLargestStoredSide = PNG_UINT_31_MAX;
 
-struct MemoryReader {
-    Bytes data;
-    std::size_t offset = 0;
-};
-
-void silentError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
-void silentWarning(png_structp, png_const_charp) {}
-
-void readFromMemory(png_structp png, png_bytep out, std::size_t count)
-{
-    auto* reader = static_cast<MemoryReader*>(png_get_io_ptr(png));
-    if (count > reader->data.size() - reader->offset) png_error(png, "truncated");
-    std::memcpy(out, reader->data.data() + reader->offset, count);
-    reader->offset += count;
-}
-
-struct ReadStruct {
-    ReadStruct()
-    {
-        png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, silentError, silentWarning);
-        if (png) info = png_create_info_struct(png);
-    }
-    ReadStruct(const ReadStruct&) = delete;
-    ReadStruct& operator=(const ReadStruct&) = delete;
-    ~ReadStruct() { png_destroy_read_struct(&png, &info, nullptr); }
-    png_structp png = nullptr;
-    png_infop info = nullptr;
-};
-
-bool readInfo(ReadStruct& read, MemoryReader& reader, StoredHeader* header)
+bool readInfo(PNGReadStruct& read, PNGMemorySource& source, StoredHeader* header)
 {
     if (setjmp(png_jmpbuf(read.png))) return false;
-    png_set_read_fn(read.png, &reader, readFromMemory);
+    readPNGFromMemory(read.png, source);
     png_set_chunk_malloc_max(read.png, kMaxChunkBytes);
     png_set_user_limits(read.png, kLargestStoredSide, kLargestStoredSide);
     png_read_info(read.png, read.info);
@@ -67,10 +36,10 @@ bool readInfo(ReadStruct& read, MemoryReader& reader, StoredHeader* header)
 
 bool readStoredPNGHeader(Bytes data, StoredHeader* header)
 {
-    ReadStruct read;
+    PNGReadStruct read;
     if (!read.png || !read.info) return false;
-    MemoryReader reader{data};
-    return readInfo(read, reader, header);
+    PNGMemorySource source{data};
+    return readInfo(read, source, header);
 }
 
 }  // namespace imageio
