@@ -39,20 +39,30 @@ TEST(TrashKillTest, KilledWriterLeavesEveryFileWholeAndNoTemporary)
     ASSERT_TRUE(oldSet->writeToDirectory(folder.path()));
 
     std::mt19937 random(20261218);
-    // Long enough to land anywhere in several whole writes of eight files.
+    // Long enough to land anywhere in several whole writes of eight files, counted from
+    // the writer's start: on a loaded machine the child may run well after the fork.
     std::uniform_int_distribution<int> delayMicroseconds(0, 60000);
     const auto deadline = std::chrono::steady_clock::now() + kTimeBudget;
     int runs = 0, mixedFolders = 0;
-    for (; runs < kRuns && std::chrono::steady_clock::now() < deadline; ++runs) {
+    // Past kRuns only while no run has caught a write half-way, within the budget.
+    for (; (runs < kRuns || mixedFolders == 0) && std::chrono::steady_clock::now() < deadline; ++runs) {
+        int started[2];
+        ASSERT_EQ(::pipe(started), 0);
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            ::close(started[0]);
+            (void)!::write(started[1], "s", 1);
             for (;;) {
                 (void)newSet->writeToDirectory(folder.path());
                 (void)oldSet->writeToDirectory(folder.path());
             }
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
+        ::close(started[1]);
+        char byte = 0;
+        const ssize_t got = ::read(started[0], &byte, 1);
+        ::close(started[0]);
+        if (got == 1) std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
         ::kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
