@@ -159,15 +159,17 @@ void codingRows(const std::string& dir, const Inputs& in)
                CGImageRelease(CGImageSourceCreateImageAtIndex(source, 0));
                CGImageSourceRelease(source);
            }));
-    // Colour conversion's cost: the same photo, untagged and Display P3-tagged.
-    for (const auto& [row, name] : {std::pair{"decodeUntagged4096", "photo4096.jpg"}, std::pair{"decodeTagged4096", "photo4096p3.jpg"}}) {
-        const Bytes jpeg = readFile(dir + "/" + name);
-        report(row, "ours", "premultiplied", medianMs([&] {
-                   CGImageSourceRef source = CGImageSourceCreateWithData(jpeg);
-                   CGImageRelease(CGImageSourceCreateImageAtIndex(source, 0));
-                   CGImageSourceRelease(source);
-               }));
-    }
+    // Colour conversion's cost: the same photo, untagged and Display P3-tagged, decoded
+    // in turn so that both see the same load.
+    const Bytes untagged = readFile(dir + "/photo4096.jpg"), tagged = readFile(dir + "/photo4096p3.jpg");
+    auto decode = [](const Bytes& jpeg) {
+        CGImageSourceRef source = CGImageSourceCreateWithData(jpeg);
+        CGImageRelease(CGImageSourceCreateImageAtIndex(source, 0));
+        CGImageSourceRelease(source);
+    };
+    const auto [untaggedMs, taggedMs] = pairedMedianMs([&] { decode(untagged); }, [&] { decode(tagged); });
+    report("decodeUntagged4096", "ours", "premultiplied", untaggedMs);
+    report("decodeTagged4096", "ours", "premultiplied", taggedMs);
     const CFRef<CGImage> icon = imageOf(in.icon256, 256, 256);
     std::size_t bytes = 0;
     const double ms = medianMs([&] { bytes = CGImageEncodePNG(icon.get()).size(); });
@@ -283,7 +285,7 @@ void photoMemory(const std::string& dir)
 int main(int argc, char** argv)
 {
     if (argc != 3) {
-        std::cerr << "usage: peers_ours inputs|run|memory DIR\n";
+        std::cerr << "usage: peers_ours inputs|run|memory|coding DIR\n";
         return 2;
     }
     const std::string mode = argv[1], dir = argv[2];
@@ -292,6 +294,8 @@ int main(int argc, char** argv)
     } else if (mode == "memory") {
         memory(dir);
         photoMemory(dir);
+    } else if (mode == "coding") {  // the decode and encode rows alone, made by "inputs"
+        codingRows(dir, Inputs(dir));
     } else if (mode == "run") {
         const Inputs in(dir);
         codingRows(dir, in);

@@ -17,6 +17,7 @@
 #include <iterator>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace peers {
@@ -59,6 +60,28 @@ inline double medianMs(const std::function<void()>& op, const std::function<void
     std::sort(times.begin(), times.end());
     const std::size_t n = times.size();
     return n % 2 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2;
+}
+
+// Median wall times of `a` and of `b`, run in turn for `rounds` rounds each, so that a
+// ratio of the two sees the same load on a shared machine.
+inline std::pair<double, double> pairedMedianMs(const std::function<void()>& a, const std::function<void()>& b,
+                                                std::size_t rounds = 15)
+{
+    using Clock = std::chrono::steady_clock;
+    auto time = [](const std::function<void()>& op) {
+        const auto t0 = Clock::now();
+        op();
+        return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    };
+    a(), b();  // warm caches and lazy initialisation
+    std::vector<double> timesA, timesB;
+    for (std::size_t i = 0; i < rounds; ++i) timesA.push_back(time(a)), timesB.push_back(time(b));
+    auto median = [](std::vector<double>& times) {
+        std::sort(times.begin(), times.end());
+        const std::size_t n = times.size();
+        return n % 2 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2;
+    };
+    return {median(timesA), median(timesB)};
 }
 
 // One measurement. `bytes` is the output size where it matters (encoders), else -1.

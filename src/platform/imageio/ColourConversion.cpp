@@ -144,14 +144,15 @@ std::unique_ptr<MatrixShaperTables> newMatrixShaperTables(cmsHPROFILE source, cm
     Matrix3 toXYZ, sRGBToXYZ, fromXYZ;
     if (!colorantMatrix(source, &toXYZ) || !colorantMatrix(sRGB, &sRGBToXYZ) || !inverted(sRGBToXYZ, &fromXYZ))
         return nullptr;
-    auto tables = std::make_unique<MatrixShaperTables>();
+    float matrix[9];
     for (int row = 0; row < 3; ++row)
         for (int column = 0; column < 3; ++column) {
             double sum = 0;
             for (int k = 0; k < 3; ++k) sum += fromXYZ[row * 3 + k] * toXYZ[k * 3 + column];
             if (!std::isfinite(sum)) return nullptr;
-            tables->matrix[row * 3 + column] = static_cast<float>(sum);
+            matrix[row * 3 + column] = static_cast<float>(sum);
         }
+    std::uint16_t fixed[3][256];
     const cmsTagSignature curves[] = {cmsSigRedTRCTag, cmsSigGreenTRCTag, cmsSigBlueTRCTag};
     for (int c = 0; c < 3; ++c) {
         const auto* curve = static_cast<const cmsToneCurve*>(cmsReadTag(source, curves[c]));
@@ -159,12 +160,11 @@ std::unique_ptr<MatrixShaperTables> newMatrixShaperTables(cmsHPROFILE source, cm
         for (int v = 0; v < 256; ++v) {
             const float linear = cmsEvalToneCurveFloat(curve, static_cast<cmsFloat32Number>(v / 255.0));
             if (!std::isfinite(linear)) return nullptr;
-            tables->linear[c][v] = std::clamp(linear, 0.0f, 1.0f);
-            const auto fixed = static_cast<std::uint16_t>(std::lround(tables->linear[c][v] * 65535.0));
-            tables->linearLow[c][v] = static_cast<std::uint8_t>(fixed & 0xFF);
-            tables->linearHigh[c][v] = static_cast<std::uint8_t>(fixed >> 8);
+            fixed[c][v] = static_cast<std::uint16_t>(std::lround(std::clamp(linear, 0.0f, 1.0f) * 65535.0));
         }
     }
+    auto tables = std::make_unique<MatrixShaperTables>();
+    makeMatrixShaperTables(fixed, matrix, tables.get());
     return tables;
 }
 

@@ -15,15 +15,15 @@ using imageio::MatrixShaperTables;
 namespace {
 MatrixShaperTables sRGBToItself()
 {
-    MatrixShaperTables t{};
+    std::uint16_t fixed[3][256];
     for (int c = 0; c < 3; ++c)
         for (int v = 0; v < 256; ++v) {
             const double e = v / 255.0;
-            t.linear[c][v] = float(e <= 0.04045 ? e / 12.92 : std::pow((e + 0.055) / 1.055, 2.4));
-            const auto fixed = static_cast<unsigned>(std::lround(t.linear[c][v] * 65535.0));
-            t.linearLow[c][v] = std::uint8_t(fixed & 0xFF), t.linearHigh[c][v] = std::uint8_t(fixed >> 8);
+            fixed[c][v] = std::uint16_t(std::lround(65535 * (e <= 0.04045 ? e / 12.92 : std::pow((e + 0.055) / 1.055, 2.4))));
         }
-    for (int i = 0; i < 9; ++i) t.matrix[i] = i % 4 == 0 ? 1.0f : 0.0f;
+    const float identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    MatrixShaperTables t;
+    imageio::makeMatrixShaperTables(fixed, identity, &t);
     return t;
 }
 }  // namespace
@@ -50,4 +50,30 @@ TEST(MatrixShaperKernelTest, SRGBToItselfGivesEveryByteBackOnEveryTarget)
             EXPECT_EQ(out, in) << (alphaFirst ? "alpha first" : "alpha last");
         }
     });
+}
+
+TEST(MatrixShaperKernelTest, EveryTargetGivesTheScalarLoopsBytes)
+{
+    // Display P3's primaries to sRGB's, on gamma-1.8 curves: values across the whole
+    // range, clipped ones among them.
+    std::uint16_t fixed[3][256];
+    for (int c = 0; c < 3; ++c)
+        for (int v = 0; v < 256; ++v) fixed[c][v] = std::uint16_t(std::lround(65535 * std::pow(v / 255.0, 1.8 + 0.1 * c)));
+    const float p3ToSRGB[9] = {1.2249f, -0.2247f, 0, -0.0420f, 1.0419f, 0, -0.0197f, -0.0786f, 1.0979f};
+    MatrixShaperTables t;
+    imageio::makeMatrixShaperTables(fixed, p3ToSRGB, &t);
+    std::vector<std::uint8_t> in(4 * 4099);
+    std::uint32_t state = 12345;
+    for (auto& byte : in) byte = std::uint8_t((state = state * 1664525u + 1013904223u) >> 24);
+    for (const bool alphaFirst : {false, true}) {
+        // One pixel at a time goes through the scalar loop alone.
+        std::vector<std::uint8_t> expected(in.size());
+        for (std::size_t i = 0; i < in.size(); i += 4)
+            imageio::applyMatrixShaper(t, alphaFirst, in.data() + i, expected.data() + i, 1);
+        forEachKernelTarget([&] {
+            std::vector<std::uint8_t> out(in.size());
+            imageio::applyMatrixShaper(t, alphaFirst, in.data(), out.data(), in.size() / 4);
+            EXPECT_EQ(out, expected) << (alphaFirst ? "alpha first" : "alpha last");
+        });
+    }
 }
