@@ -2,6 +2,7 @@
 
 #include "platform/graphics/CGContext_p.h"
 #include "platform/graphics/CGPixelLimits.h"
+#include "platform/graphics/PixelMemory_p.h"
 #include "platform/graphics/RasterImage_p.h"
 
 #include <algorithm>
@@ -22,6 +23,18 @@ CGImageRef CGImageCreateWithPremultipliedARGB(std::size_t width, std::size_t hei
     auto own = std::make_shared<const std::vector<std::uint8_t>>(std::move(premultipliedARGB));
     image->pixels = own->data();
     image->own = std::move(own);
+    return image;
+}
+
+CGImageRef CGImageCreateWithPixelMemory(std::size_t width, std::size_t height,
+                                        std::shared_ptr<const std::uint8_t> premultipliedARGB)
+{
+    if (!CGBitmapSizeIsValid(width, height) || !premultipliedARGB) return nullptr;
+    auto* image = new RasterImage;
+    image->width = width;
+    image->height = height;
+    image->pixels = premultipliedARGB.get();
+    image->own = std::move(premultipliedARGB);
     return image;
 }
 

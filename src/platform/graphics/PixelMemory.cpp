@@ -21,3 +21,11 @@ std::shared_ptr<std::uint8_t> newPixelMemory(std::size_t count)
     adviseHugePages(bytes, count);
     return std::shared_ptr<std::uint8_t>(bytes, [](std::uint8_t* p) { std::free(p); });
 }
+
+std::shared_ptr<std::uint8_t> newClearedPixelMemory(std::size_t count)
+{
+    auto* bytes = static_cast<std::uint8_t*>(std::calloc(count == 0 ? 1 : count, 1));
+    if (!bytes) throw std::bad_alloc();
+    adviseHugePages(bytes, count);
+    return std::shared_ptr<std::uint8_t>(bytes, [](std::uint8_t* p) { std::free(p); });
+}

@@ -1,7 +1,10 @@
 #pragma once
-// Memory for large pixel buffers.
+// Memory for large pixel buffers, and raster images made on it.
+
+#include "platform/graphics/CGImage.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 
 // Asks for huge pages on the whole 2 MiB stretches inside [bytes, bytes + count): a
@@ -13,3 +16,13 @@ void adviseHugePages(void* bytes, std::size_t count);
 // `count` bytes from malloc, not cleared, with that advice; freed with free by the last
 // owner. Throws std::bad_alloc when there is no memory.
 std::shared_ptr<std::uint8_t> newPixelMemory(std::size_t count);
+
+// As newPixelMemory, but every byte zero. Large requests get fresh pages from the
+// system, which come cleared, so that they cost no clearing pass of their own.
+std::shared_ptr<std::uint8_t> newClearedPixelMemory(std::size_t count);
+
+// A raster image that takes over `premultipliedARGB`: 4 × width × height bytes, which
+// nobody writes once it is made. Null when a side is 0, the size exceeds the limits of
+// CGPixelLimits.h, or the memory is null.
+CGImageRef CGImageCreateWithPixelMemory(std::size_t width, std::size_t height,
+                                        std::shared_ptr<const std::uint8_t> premultipliedARGB);

@@ -1,6 +1,7 @@
 #include "platform/imageio/DecodeSupport_p.h"
 
 #include "platform/graphics/CGPixelLimits.h"
+#include "platform/graphics/PixelMemory_p.h"
 #include "platform/imageio/Orientation_p.h"
 
 #include <cmath>
@@ -30,32 +31,29 @@ void applyOrientation(CGImageSourceProperties* properties, int orientation)
     std::swap(properties->dpiWidth, properties->dpiHeight);
 }
 
-ARGBRows::ARGBRows(std::size_t width, std::size_t height) : width_(width), height_(height)
+ARGBRows::ARGBRows(std::size_t width, std::size_t height)
+    : width_(width), height_(height), pixels_(newClearedPixelMemory(width * height * 4))
 {
-    pixels_.reserve(width * height * 4);
 }
 
 std::uint8_t* ARGBRows::appendRow()
 {
-    if (rowCount() >= height_) return nullptr;
-    const std::size_t offset = pixels_.size();
-    pixels_.resize(offset + rowBytes());
-    return pixels_.data() + offset;
+    if (rows_ >= height_) return nullptr;
+    return pixels_.get() + rows_++ * rowBytes();
 }
 
 std::uint8_t* ARGBRows::allRows()
 {
-    pixels_.resize(height_ * rowBytes());
-    return pixels_.data();
+    rows_ = height_;
+    return pixels_.get();
 }
 
 ImageHandle ARGBRows::finish(int orientation)
 {
-    if (rowCount() != height_) return nullptr;
+    if (rows_ != height_) return nullptr;
     const bool swaps = orientationSwapsSides(orientation);
-    std::vector<std::uint8_t> upright = orientedPixels(std::move(pixels_), width_, height_, orientation);
-    return ImageHandle(CGImageCreateWithPremultipliedARGB(swaps ? height_ : width_, swaps ? width_ : height_,
-                                                          std::move(upright)));
+    std::shared_ptr<std::uint8_t> upright = orientedPixels(std::move(pixels_), width_, height_, orientation);
+    return ImageHandle(CGImageCreateWithPixelMemory(swaps ? height_ : width_, swaps ? width_ : height_, std::move(upright)));
 }
 
 }  // namespace imageio

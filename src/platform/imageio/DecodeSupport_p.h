@@ -32,8 +32,9 @@ double dotsPerInchOrDefault(double dpi);
 // The properties of the upright picture: orientations 5 to 8 exchange the sides.
 void applyOrientation(CGImageSourceProperties* properties, int orientation);
 
-// The destination of a decode. Capacity is reserved up front (no pages touched), rows
-// are added as the codec delivers them.
+// The destination of a decode: cleared memory for the whole picture, taken up front
+// (no pages touched until written), whose rows are handed out as the codec delivers
+// them.
 class ARGBRows {
 public:
     ARGBRows(std::size_t width, std::size_t height);
@@ -44,7 +45,7 @@ public:
     std::uint8_t* appendRow();
     // Every row at once, for codecs that need the whole picture (interlacing).
     std::uint8_t* allRows();
-    std::size_t rowCount() const { return pixels_.size() / rowBytes(); }
+    std::size_t rowCount() const { return rows_; }
     // The raster image once every row is there, turned upright by `orientation` (the
     // TIFF and EXIF values 1 to 8); null otherwise.
     ImageHandle finish(int orientation = 1);
@@ -52,7 +53,8 @@ public:
 private:
     std::size_t width_;
     std::size_t height_;
-    std::vector<std::uint8_t> pixels_;
+    std::size_t rows_ = 0;
+    std::shared_ptr<std::uint8_t> pixels_;
 };
 
 // Per format: recognise the signature, read one picture's header, decode one picture.

@@ -1,5 +1,7 @@
 #include "platform/imageio/Orientation_p.h"
 
+#include "platform/graphics/PixelMemory_p.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -38,11 +40,11 @@ int normalisedOrientation(unsigned value)
     return value >= 1 && value <= 8 ? static_cast<int>(value) : 1;
 }
 
-std::vector<std::uint8_t> orientedPixels(std::vector<std::uint8_t> pixels, std::size_t width,
-                                         std::size_t height, int orientation)
+std::shared_ptr<std::uint8_t> orientedPixels(std::shared_ptr<std::uint8_t> pixels, std::size_t width,
+                                             std::size_t height, int orientation)
 {
     if (width == 0 || height == 0) return pixels;
-    std::uint8_t* data = pixels.data();
+    std::uint8_t* data = pixels.get();
     switch (orientation) {
     case 2: mirrorRows(data, width, height); return pixels;
     case 3: mirrorRows(data, width, height); flipRows(data, width, height); return pixels;
@@ -52,7 +54,7 @@ std::vector<std::uint8_t> orientedPixels(std::vector<std::uint8_t> pixels, std::
     }
     // Stored row r, column c goes to upright column r (5, 8) or height-1-r (6, 7) and
     // upright row c (5, 6) or width-1-c (7, 8); the upright picture is height wide.
-    std::vector<std::uint8_t> turned(pixels.size());
+    std::shared_ptr<std::uint8_t> turned = newPixelMemory(width * height * 4);  // every byte written below
     const bool mirrorX = orientation == 6 || orientation == 7;
     const bool mirrorY = orientation == 7 || orientation == 8;
     for (std::size_t r = 0; r < height; ++r) {
@@ -60,7 +62,7 @@ std::vector<std::uint8_t> orientedPixels(std::vector<std::uint8_t> pixels, std::
         for (std::size_t c = 0; c < width; ++c) {
             const std::size_t y = mirrorY ? width - 1 - c : c;
             const Pixel p = pixelAt(data, r * width + c);
-            std::memcpy(turned.data() + (y * height + x) * 4, &p, 4);
+            std::memcpy(turned.get() + (y * height + x) * 4, &p, 4);
         }
     }
     return turned;

@@ -6,7 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 namespace imageio {
 
@@ -18,7 +18,7 @@ constexpr bool orientationSwapsSides(int orientation) { return orientation >= 5 
 
 // The upright picture of `width` × `height` stored ARGB pixels. Mirrors and the half
 // turn work in place; the other four need a second buffer.
-std::vector<std::uint8_t> orientedPixels(std::vector<std::uint8_t> pixels, std::size_t width,
-                                         std::size_t height, int orientation);
+std::shared_ptr<std::uint8_t> orientedPixels(std::shared_ptr<std::uint8_t> pixels, std::size_t width,
+                                             std::size_t height, int orientation);
 
 }  // namespace imageio
