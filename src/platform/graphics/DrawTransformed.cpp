@@ -3,6 +3,7 @@
 #include "platform/graphics/AffineMath_p.h"
 #include "platform/graphics/Composite_p.h"
 #include "platform/graphics/DeviceShapes_p.h"
+#include "platform/graphics/PixelMemory_p.h"
 #include "platform/graphics/BilinearSampler_p.h"
 #include "platform/graphics/Resample_p.h"
 #include "platform/graphics/Scratch_p.h"
@@ -11,6 +12,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 namespace {
 // The picture as sampled: the image's own pixels, or a reduced copy of them. The
@@ -21,8 +23,8 @@ namespace {
 struct PreparedPicture {
     std::int64_t width = 0, height = 0;
     const std::uint8_t* source = nullptr;
-    std::vector<std::uint8_t> reduced;  // empty when the image's pixels are sampled
-    const std::uint8_t* pixels() const { return reduced.empty() ? source : reduced.data(); }
+    std::shared_ptr<std::uint8_t> reduced;  // null when the image's pixels are sampled
+    const std::uint8_t* pixels() const { return reduced ? reduced.get() : source; }
 };
 
 // Bilinear sampling reads four pixels however much the picture shrinks, which turns
@@ -38,9 +40,9 @@ PreparedPicture preparedPicture(CGImageRef image, CGAffineTransform& imageToDevi
     if (sy < 1) height = std::max<std::int64_t>(1, std::int64_t(std::ceil(double(h) * sy)));
     PreparedPicture picture{w, h, CGImageGetPremultipliedARGBData(image), {}};
     if (width == w && height == h) return picture;
-    picture.reduced.resize(std::size_t(width * height) * 4);
+    picture.reduced = newPixelMemory(std::size_t(width * height) * 4);  // every pixel written below
     const double fx = double(width) / double(w), fy = double(height) / double(h);
-    resampleAxisAligned(picture.source, {fx, 0, w}, {fy, 0, h}, {0, 0, width, height}, picture.reduced.data());
+    resampleAxisAligned(picture.source, {fx, 0, w}, {fy, 0, h}, {0, 0, width, height}, picture.reduced.get());
     imageToDevice = CGAffineTransformConcat({1 / fx, 0, 0, 1 / fy, 0, 0}, imageToDevice);
     picture.width = width, picture.height = height;
     return picture;
