@@ -114,6 +114,8 @@ int main(int argc, char** argv)
         }
         std::shared_ptr<QVImageBitmapRep> copy;
         if (wanted("copyWithZone")) note("copyWithZone", side, medianMs(rounds, [&] { copy.reset(); }, [&] { copy = source->copyWithZone(); }));
+        // What an operation that replaces a copy's bitmap pays to give the old one back.
+        if (wanted("free of a copy")) note("free of a copy", side, medianMs(rounds, [&] { copy = source->copyWithZone(); }, [&] { copy.reset(); }));
         for (const Operation& op : kOperations) {
             if (!wanted(op.name)) continue;
             std::shared_ptr<QVImageBitmapRep> rep;
