@@ -14,18 +14,22 @@ void adviseHugePages(void* bytes, std::size_t count)
     if (end > begin) (void)madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
 }
 
-std::shared_ptr<std::uint8_t> newPixelMemory(std::size_t count)
+namespace {
+// Owns `bytes` from malloc or calloc, with the advice; throws when they are null.
+std::shared_ptr<std::uint8_t> adopted(void* bytes, std::size_t count)
 {
-    auto* bytes = static_cast<std::uint8_t*>(std::malloc(count == 0 ? 1 : count));
     if (!bytes) throw std::bad_alloc();
     adviseHugePages(bytes, count);
-    return std::shared_ptr<std::uint8_t>(bytes, [](std::uint8_t* p) { std::free(p); });
+    return std::shared_ptr<std::uint8_t>(static_cast<std::uint8_t*>(bytes), [](std::uint8_t* p) { std::free(p); });
+}
+}  // namespace
+
+std::shared_ptr<std::uint8_t> newPixelMemory(std::size_t count)
+{
+    return adopted(std::malloc(count == 0 ? 1 : count), count);
 }
 
 std::shared_ptr<std::uint8_t> newClearedPixelMemory(std::size_t count)
 {
-    auto* bytes = static_cast<std::uint8_t*>(std::calloc(count == 0 ? 1 : count, 1));
-    if (!bytes) throw std::bad_alloc();
-    adviseHugePages(bytes, count);
-    return std::shared_ptr<std::uint8_t>(bytes, [](std::uint8_t* p) { std::free(p); });
+    return adopted(std::calloc(count == 0 ? 1 : count, 1), count);
 }
