@@ -38,6 +38,13 @@ inline void writeFile(const std::string& path, const std::uint8_t* data, std::si
     if (!out) throw std::runtime_error("cannot write " + path);
 }
 
+inline double median(std::vector<double>& times)
+{
+    std::sort(times.begin(), times.end());
+    const std::size_t n = times.size();
+    return n % 2 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2;
+}
+
 // Median wall time in milliseconds of `op`, with `setup` run untimed before each
 // round: at least 5 rounds (3 for slow ones) and until a second has been spent.
 inline double medianMs(const std::function<void()>& op, const std::function<void()>& setup = {})
@@ -57,9 +64,7 @@ inline double medianMs(const std::function<void()>& op, const std::function<void
         const std::size_t least = times.front() > 300 ? 3 : 5;
         if (times.size() >= least && (spent > 1000 || times.size() >= 200)) break;
     }
-    std::sort(times.begin(), times.end());
-    const std::size_t n = times.size();
-    return n % 2 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2;
+    return median(times);
 }
 
 // Median wall times of `a` and of `b`, run in turn for `rounds` rounds each, so that a
@@ -76,11 +81,6 @@ inline std::pair<double, double> pairedMedianMs(const std::function<void()>& a, 
     a(), b();  // warm caches and lazy initialisation
     std::vector<double> timesA, timesB;
     for (std::size_t i = 0; i < rounds; ++i) timesA.push_back(time(a)), timesB.push_back(time(b));
-    auto median = [](std::vector<double>& times) {
-        std::sort(times.begin(), times.end());
-        const std::size_t n = times.size();
-        return n % 2 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2;
-    };
     return {median(timesA), median(timesB)};
 }
 

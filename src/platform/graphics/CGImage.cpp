@@ -17,13 +17,10 @@ CGImageRef CGImageCreateWithPremultipliedARGB(std::size_t width, std::size_t hei
 {
     if (!CGBitmapSizeIsValid(width, height)) return nullptr;
     if (premultipliedARGB.size() != width * height * 4) return nullptr;
-    auto* image = new RasterImage;
-    image->width = width;
-    image->height = height;
     auto own = std::make_shared<const std::vector<std::uint8_t>>(std::move(premultipliedARGB));
-    image->pixels = own->data();
-    image->own = std::move(own);
-    return image;
+    // The pixels, kept alive by the vector that holds them.
+    std::shared_ptr<const std::uint8_t> pixels(own, own->data());
+    return CGImageCreateWithPixelMemory(width, height, std::move(pixels));
 }
 
 CGImageRef CGImageCreateWithPixelMemory(std::size_t width, std::size_t height,
