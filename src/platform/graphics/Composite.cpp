@@ -27,31 +27,11 @@ void applyClip(const BitmapContext& context, CoverageMask& coverage)
     if (context.state.clip) coverage.intersectWith(*context.state.clip);
 }
 
-// Stops at the first few pixels of a picture already there: only a fresh canvas is
-// read to the end.
-bool isTransparentBlack(const std::uint8_t* row, std::int64_t pixels)
-{
-    std::uint64_t any = 0;
-    const std::int64_t words = pixels / 2;
-    for (std::int64_t i = 0; i < words; ++i) {
-        std::uint64_t word;
-        std::memcpy(&word, row + i * 8, 8);
-        any |= word;
-        if (i % 8 == 7 && any) return false;
-    }
-    if (pixels % 2) {
-        std::uint32_t last;
-        std::memcpy(&last, row + (pixels - 1) * 4, 4);
-        any |= last;
-    }
-    return any == 0;
-}
-
 // overRow through a coverage row; onto a row of transparent black (a fresh canvas
 // drawn through a clip) it reduces to the source scaled by the coverage.
 void masked(const std::uint8_t* src, const std::uint8_t* mask, std::uint8_t* dst, std::int64_t count)
 {
-    if (isTransparentBlack(dst, count)) coverRow(src, mask, dst, std::size_t(count));
+    if (isTransparentBlackRow(dst, std::size_t(count))) coverRow(src, mask, dst, std::size_t(count));
     else overRow(src, mask, dst, std::size_t(count));
 }
 }  // namespace
@@ -75,7 +55,7 @@ void compositeOver(BitmapContext& context, const std::uint8_t* pixels, std::int6
         }
         // Over transparent black the source stays as it is: a fresh canvas (every
         // resize, crop and rotation draws into one) takes a plain copy.
-        if (isTransparentBlack(dst, region.width())) std::memcpy(dst, src, std::size_t(region.width()) * 4);
+        if (isTransparentBlackRow(dst, std::size_t(region.width()))) std::memcpy(dst, src, std::size_t(region.width()) * 4);
         else overRow(src, nullptr, dst, std::size_t(region.width()));
     }
 }

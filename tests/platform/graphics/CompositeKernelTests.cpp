@@ -205,3 +205,25 @@ TEST(CompositeKernelTest, CoverageMultiplyMatchesTheReference)
     });
 }
 }  // namespace
+
+namespace {
+// A row of transparent black, then the same row with one byte set, at every position:
+// a set byte in a block's last lane or in the scalar tail must not be missed.
+TEST(CompositeKernelTest, TransparentBlackScanSeesEveryByte)
+{
+    forEachKernelTarget([] {
+        for (const std::size_t n : {std::size_t(0), std::size_t(1), std::size_t(15), std::size_t(16), std::size_t(17),
+                                    std::size_t(64), std::size_t(67), std::size_t(130)}) {
+            Bytes row(n * 4, 0);
+            ASSERT_TRUE(isTransparentBlackRow(row.data(), n)) << n;
+            ASSERT_TRUE(isTransparentBlackRowScalar(row.data(), n)) << n;
+            for (std::size_t at = 0; at < row.size(); ++at) {
+                row[at] = std::uint8_t(1u << at % 8);
+                ASSERT_FALSE(isTransparentBlackRow(row.data(), n)) << n << " pixels, byte " << at;
+                ASSERT_FALSE(isTransparentBlackRowScalar(row.data(), n)) << n << " pixels, byte " << at;
+                row[at] = 0;
+            }
+        }
+    });
+}
+}  // namespace

@@ -23,6 +23,7 @@ std::size_t coverVectors(const std::uint8_t*, const std::uint8_t*, std::uint8_t*
 std::size_t fillVectors(std::uint32_t, const std::uint8_t*, std::uint8_t*, std::size_t) { return 0; }
 std::size_t clearVectors(const std::uint8_t*, std::uint8_t*, std::size_t) { return 0; }
 std::size_t multiplyCoverageVectors(std::uint8_t*, const std::uint8_t*, std::size_t) { return 0; }
+std::size_t zeroBytesVectors(const std::uint8_t*, std::size_t) { return 0; }
 #else
 namespace {
 using D32 = hn::ScalableTag<std::uint32_t>;
@@ -195,6 +196,23 @@ std::size_t multiplyCoverageVectors(std::uint8_t* coverage, const std::uint8_t* 
     }
     return i;
 }
+
+// How many leading bytes, in whole blocks of four vectors, are zero; kNotZero at the
+// first block with a byte set.
+constexpr std::size_t kNotZero = ~std::size_t(0);
+std::size_t zeroBytesVectors(const std::uint8_t* row, std::size_t bytes)
+{
+    const D8 d8;
+    const std::size_t lanes = hn::Lanes(d8);
+    const auto zero = hn::Zero(d8);
+    std::size_t i = 0;
+    for (; i + 4 * lanes <= bytes; i += 4 * lanes) {
+        const auto any = hn::Or(hn::Or(hn::LoadU(d8, row + i), hn::LoadU(d8, row + i + lanes)),
+                                hn::Or(hn::LoadU(d8, row + i + 2 * lanes), hn::LoadU(d8, row + i + 3 * lanes)));
+        if (!hn::AllTrue(d8, hn::Eq(any, zero))) return kNotZero;
+    }
+    return i;
+}
 #endif
 
 }  // namespace HWY_NAMESPACE
@@ -208,6 +226,7 @@ HWY_EXPORT(coverVectors);
 HWY_EXPORT(fillVectors);
 HWY_EXPORT(clearVectors);
 HWY_EXPORT(multiplyCoverageVectors);
+HWY_EXPORT(zeroBytesVectors);
 }  // namespace graphics_kernels
 
 void overRow(const std::uint8_t* src, const std::uint8_t* mask, std::uint8_t* dst, std::size_t count)
@@ -240,5 +259,11 @@ void multiplyCoverageRow(std::uint8_t* coverage, const std::uint8_t* other, std:
 {
     const std::size_t done = HWY_DYNAMIC_DISPATCH(graphics_kernels::multiplyCoverageVectors)(coverage, other, count);
     multiplyCoverageRowScalar(coverage + done, other + done, count - done);
+}
+
+bool isTransparentBlackRow(const std::uint8_t* row, std::size_t count)
+{
+    const std::size_t done = HWY_DYNAMIC_DISPATCH(graphics_kernels::zeroBytesVectors)(row, count * 4);
+    return done != ~std::size_t(0) && isTransparentBlackRowScalar(row + done, count - done / 4);
 }
 #endif

@@ -113,3 +113,13 @@ void multiplyCoverageRowScalar(std::uint8_t* coverage, const std::uint8_t* other
 {
     for (std::size_t i = 0; i < count; ++i) coverage[i] = std::uint8_t(mulDiv255(coverage[i], other[i]));
 }
+
+bool isTransparentBlackRowScalar(const std::uint8_t* row, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i) {
+        std::uint32_t word;
+        std::memcpy(&word, row + i * 4, 4);
+        if (word) return false;
+    }
+    return true;
+}

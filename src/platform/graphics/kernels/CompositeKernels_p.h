@@ -33,6 +33,12 @@ void fillRowScalar(const std::array<std::uint8_t, 4>& colour, const std::uint8_t
 void clearRow(const std::uint8_t* mask, std::uint8_t* dst, std::size_t count);
 void clearRowScalar(const std::uint8_t* mask, std::uint8_t* dst, std::size_t count);
 
+// Whether `count` pixels are all transparent black (every byte zero). Stops at the
+// first block with a byte set, so a row holding a picture costs a few loads; only a
+// fresh canvas is read to the end.
+bool isTransparentBlackRow(const std::uint8_t* row, std::size_t count);
+bool isTransparentBlackRowScalar(const std::uint8_t* row, std::size_t count);
+
 // coverage · other for `count` coverage bytes, in place: two masks intersected.
 void multiplyCoverageRow(std::uint8_t* coverage, const std::uint8_t* other, std::size_t count);
 void multiplyCoverageRowScalar(std::uint8_t* coverage, const std::uint8_t* other, std::size_t count);
