@@ -1,5 +1,6 @@
 // qvimage run as a separate process: exit statuses, messages, and output files whose
 // pixels are read back through the library.
+#include "QVImageRun.h"
 #include "QVImageBitmapRep/QVImageBitmapRep.h"
 #include "platform/foundation/TemporaryFolder.h"
 #include "platform/imageio/CGImageEncoding.h"
@@ -7,50 +8,13 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <fcntl.h>
 #include <string>
 #include <vector>
 
 namespace {
 
 using namespace bitmaptest;
-
-struct Result {
-    int status = -1;
-    std::string out, err;
-};
-
-// Runs qvimage with `arguments`; standard output and error go to files so that neither
-// pipe can fill up and stall the child.
-Result runQVImage(const TemporaryFolder& folder, const std::vector<std::string>& arguments)
-{
-    const std::string outPath = folder / ".stdout", errPath = folder / ".stderr";
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ::dup2(out, 1);
-        ::dup2(err, 2);
-        std::vector<char*> argv{const_cast<char*>(QVIMAGE_PATH)};
-        for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        ::execv(QVIMAGE_PATH, argv.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    Result result;
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.out = readText(outPath);
-    result.err = readText(errPath);
-    ::unlink(outPath.c_str());
-    ::unlink(errPath.c_str());
-    return result;
-}
 
 std::string writePNG(const TemporaryFolder& folder, const std::string& name, const Pixels& pixels)
 {
@@ -83,7 +47,7 @@ TEST_F(QVImageProcessTest, InfoPrintsEachSizeAndFailsForAnUnreadableFile)
         return file + ": " + size + "\n  format: PNG\n  points: " + size +
                "\n  resolution: 72x72 dpi\n  pages: 1\n  alpha: " + alpha + "\n";
     };
-    Result r = runQVImage(folder, {"info", a, b});
+    QVImageOutcome r = runQVImage(folder, {"info", a, b});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, block(a, "7x3", "yes") + block(b, "1x256", "yes"));
     r = runQVImage(folder, {"info", a, folder / "junk.png", folder / "missing.png"});
@@ -99,7 +63,7 @@ TEST_F(QVImageProcessTest, PixelPrintsRawPremultipliedBytesFromTheTopLeft)
     pixels.at(0, 1) = {64, 32, 0, 128};
     const std::string path = writePNG(folder, "p.png", pixels);
     EXPECT_EQ(runQVImage(folder, {"pixel", path, "2", "0"}).out, "10 20 30 255\n");
-    const Result r = runQVImage(folder, {"pixel", path, "0", "1"});
+    const QVImageOutcome r = runQVImage(folder, {"pixel", path, "0", "1"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "64 32 0 128\n");
 }
@@ -108,7 +72,7 @@ TEST_F(QVImageProcessTest, PointOutsideIsAPreconditionFailure)
 {
     const std::string path = writePNG(folder, "p.png", solidPixels(3, 2, kOpaqueRed));
     for (const auto& point : std::vector<std::pair<std::string, std::string>>{{"3", "0"}, {"0", "2"}, {"-1", "0"}}) {
-        const Result r = runQVImage(folder, {"pixel", path, point.first, point.second});
+        const QVImageOutcome r = runQVImage(folder, {"pixel", path, point.first, point.second});
         EXPECT_EQ(r.status, 3) << point.first << ", " << point.second;
         EXPECT_NE(r.err.find("Point must be within bitmap."), std::string::npos) << r.err;
         EXPECT_EQ(r.out, "");
@@ -119,10 +83,10 @@ TEST_F(QVImageProcessTest, PipelineWritesTheResultAsPNG)
 {
     const std::string input = writePNG(folder, "in.png", makePixels(200, 100, quadrants(200, 100)));
     const std::string output = folder / "out.png";
-    const Result r = runQVImage(folder, {input, "copy", "fit", "100", "100", "copy", output});
+    const QVImageOutcome r = runQVImage(folder, {input, "copy", "fit", "100", "100", "copy", output});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(showsPicture(readBack(output), 0, 25, 100, 50, 200, 100, quadrants(200, 100)));
-    const Result resized = runQVImage(folder, {output, "resize", "10", "20", "fill", "20", "10", output});
+    const QVImageOutcome resized = runQVImage(folder, {output, "resize", "10", "20", "fill", "20", "10", output});
     EXPECT_EQ(resized.status, 0) << resized.err;
     EXPECT_TRUE(BMPointEquals({readBack(output).width, readBack(output).height}, {20, 10}));
 }
@@ -155,7 +119,7 @@ TEST_P(QVImageUsageTest, ExitsWithStatus2AndWritesNothing)
         if (a == "IN") a = input;
         else if (a.rfind("OUT", 0) == 0) a = folder / ("out" + (a == "OUT" ? std::string(".png") : a.substr(3)));
     }
-    const Result r = runQVImage(folder, arguments);
+    const QVImageOutcome r = runQVImage(folder, arguments);
     EXPECT_EQ(r.status, 2);
     // One line that says what is wrong, then where to look; not the whole usage text.
     EXPECT_EQ(r.err.rfind("qvimage: ", 0), 0u) << r.err;
@@ -192,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(QVImageProcessTest, UnreadableInputOrUnwritableOutputIsStatus1)
 {
     writeText(folder / "junk.png", "junk");
-    Result r = runQVImage(folder, {folder / "junk.png", "copy", folder / "out.png"});
+    QVImageOutcome r = runQVImage(folder, {folder / "junk.png", "copy", folder / "out.png"});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find(folder / "junk.png"), std::string::npos) << r.err;
     EXPECT_FALSE(isRegularFile(folder / "out.png"));
@@ -210,7 +174,7 @@ TEST_F(QVImageProcessTest, FailedWriteLeavesTheOldOutputWhole)
     const std::string output = folder / "out.png";
     writeText(output, "previous contents");
     // A step whose canvas the library refuses leaves no picture: nothing is written.
-    const Result r = runQVImage(folder, {input, "resize", "600000000", "1", output});
+    const QVImageOutcome r = runQVImage(folder, {input, "resize", "600000000", "1", output});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find(output), std::string::npos) << r.err;
     EXPECT_EQ(readText(output), "previous contents");
@@ -219,7 +183,7 @@ TEST_F(QVImageProcessTest, FailedWriteLeavesTheOldOutputWhole)
 
 TEST_F(QVImageProcessTest, HelpListsEveryWordAndExitsWith0)
 {
-    const Result r = runQVImage(folder, {"--help"});
+    const QVImageOutcome r = runQVImage(folder, {"--help"});
     EXPECT_EQ(r.status, 0);
     for (const char* word : {"resize W H", "fit W H", "fill W H", "copy", "info FILE", "pixel FILE X Y", "Exit statuses"})
         EXPECT_NE(r.out.find(word), std::string::npos) << word;

@@ -1,6 +1,7 @@
 // qvimage as a process: OUTPUT formats by extension and on standard output, INPUT
 // from standard input, the header facts of info, and every failure said in words.
 
+#include "QVImageRun.h"
 #include "platform/foundation/TemporaryFolder.h"
 #include "platform/imageio/CGImageEncoding.h"
 #include "platform/imageio/CGImageHeader.h"
@@ -8,53 +9,15 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <functional>
 #include <regex>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 #include <zlib.h>
 
 using namespace bitmaptest;
 
 namespace {
-
-struct Outcome {
-    int status = -1;
-    std::string out, err;
-};
-
-// Runs qvimage in `folder` with `input` as its standard input; the streams go through
-// files so that no pipe can fill up and stall the child.
-Outcome runQVImage(const TemporaryFolder& folder, const std::vector<std::string>& arguments,
-                   const std::string& input = {})
-{
-    const std::string inPath = folder / ".stdin", outPath = folder / ".stdout", errPath = folder / ".stderr";
-    writeText(inPath, input);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const int in = ::open(inPath.c_str(), O_RDONLY);
-        const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (in < 0 || out < 0 || err < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0 ||
-            ::chdir(folder.path().c_str()) != 0)
-            ::_exit(127);
-        std::vector<char*> argv{const_cast<char*>(QVIMAGE_PATH)};
-        for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        ::execv(QVIMAGE_PATH, argv.data());
-        ::_exit(127);
-    }
-    Outcome outcome;
-    int status = 0;
-    if (child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status)) outcome.status = WEXITSTATUS(status);
-    outcome.out = readText(outPath);
-    outcome.err = readText(errPath);
-    for (const std::string& path : {inPath, outPath, errPath}) ::unlink(path.c_str());
-    return outcome;
-}
 
 std::string asText(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
 
@@ -91,7 +54,7 @@ TEST_P(QVImageOutputFormatTest, WritesTheFormatOfItsNameThatDecodesBackClose)
     std::vector<std::string> arguments = c.options;
     const std::string output = c.output == std::string("-") ? "-" : folder / c.output;
     for (const std::string& word : {folder / "in.png", std::string("copy"), output}) arguments.push_back(word);
-    const Outcome outcome = runQVImage(folder, arguments);
+    const QVImageOutcome outcome = runQVImage(folder, arguments);
     ASSERT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_EQ(outcome.err, "");
     const std::string written = output == "-" ? outcome.out : readText(output);
@@ -139,7 +102,7 @@ TEST(QVImageInputTest, DashReadsStandardInput)
 {
     TemporaryFolder folder;
     const Pixels pixels = makePixels(9, 5, translucentGradientPixel);
-    Outcome outcome = runQVImage(folder, {"-", "copy", folder / "out.png"}, pngOf(pixels));
+    QVImageOutcome outcome = runQVImage(folder, {"-", "copy", folder / "out.png"}, pngOf(pixels));
     ASSERT_EQ(outcome.status, 0) << outcome.err;
     expectBitmapsEqual(decoded(readText(folder / "out.png")), pixels);
     // Standard input to standard output.
@@ -190,7 +153,7 @@ TEST_P(QVImageInfoTest, PrintsTheHeadersFactsUnderTheSizeLine)
 {
     TemporaryFolder folder;
     writeText(folder / "picture", GetParam().file());
-    const Outcome outcome = runQVImage(folder, {"info", folder / "picture"});
+    const QVImageOutcome outcome = runQVImage(folder, {"info", folder / "picture"});
     EXPECT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_EQ(outcome.out, folder / "picture" + ": " + GetParam().expected);
     // From standard input too, named "-".
@@ -272,7 +235,7 @@ TEST_P(QVImageInputFailureTest, SaysWhatHappenedWithStatus1WhereverTheInputIsRea
     };
     for (const auto& arguments : readers) {
         SCOPED_TRACE(arguments.front() + " " + arguments[1]);
-        const Outcome outcome = runQVImage(folder, arguments);
+        const QVImageOutcome outcome = runQVImage(folder, arguments);
         if (arguments.front() == "info" && !c.headerShowsIt) {
             EXPECT_EQ(outcome.status, 0) << outcome.err;
             continue;
@@ -335,7 +298,7 @@ TEST_P(QVImageOutputFailureTest, SaysWhyNothingWasWritten)
     writeText(folder / "in.png", pngOf(solidPixels(2, 2, kOpaqueRed)));
     c.prepare(folder);
     const std::string output = folder / c.output;
-    const Outcome outcome = runQVImage(folder, {folder / "in.png", "copy", output});
+    const QVImageOutcome outcome = runQVImage(folder, {folder / "in.png", "copy", output});
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.err, output + ": cannot be written: " + c.reason + "\n");
 }
@@ -364,7 +327,7 @@ TEST(QVImagePreconditionTest, PrintsTheLibrarysMessageAndItsSourceOnlyWithDebug)
     TemporaryFolder folder;
     writeText(folder / "in.png", pngOf(solidPixels(3, 2, kOpaqueRed)));
     const std::vector<std::string> outside = {"pixel", folder / "in.png", "3", "0"};
-    Outcome outcome = runQVImage(folder, outside);
+    QVImageOutcome outcome = runQVImage(folder, outside);
     EXPECT_EQ(outcome.status, 3);
     EXPECT_EQ(outcome.err, "qvimage: Point must be within bitmap.\n");
     std::vector<std::string> debugged = outside;
@@ -378,7 +341,7 @@ TEST(QVImagePreconditionTest, PrintsTheLibrarysMessageAndItsSourceOnlyWithDebug)
 TEST(QVImageVersionTest, VersionAndShortHelpExitWith0)
 {
     TemporaryFolder folder;
-    Outcome outcome = runQVImage(folder, {"--version"});
+    QVImageOutcome outcome = runQVImage(folder, {"--version"});
     EXPECT_EQ(outcome.status, 0);
     EXPECT_TRUE(std::regex_match(outcome.out, std::regex(R"(qvimage \d+\.\d+\.\d+\n)"))) << outcome.out;
     outcome = runQVImage(folder, {"-h"});

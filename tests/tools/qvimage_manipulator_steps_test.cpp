@@ -1,5 +1,6 @@
 // qvimage's crop, rotation, draw and colour steps run as processes on generated PNGs.
 
+#include "QVImageRun.h"
 #include "QVImageBitmapRep/OSCommonImage.h"
 #include "platform/appkit/NSImage.h"
 #include "platform/foundation/TemporaryFolder.h"
@@ -8,42 +9,12 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 using namespace bitmaptest;
 
 namespace {
-
-struct StepRun {
-    int status = -1;
-    std::string err;
-};
-
-// Runs qvimage; its error stream goes to a file that is read back afterwards.
-StepRun runSteps(const std::vector<std::string>& arguments, const std::string& errPath)
-{
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int null = ::open("/dev/null", O_WRONLY);
-        if (err < 0 || null < 0 || ::dup2(err, 2) < 0 || ::dup2(null, 1) < 0) ::_exit(127);
-        std::vector<char*> argv{const_cast<char*>(QVIMAGE_PATH)};
-        for (const std::string& word : arguments) argv.push_back(const_cast<char*>(word.c_str()));
-        argv.push_back(nullptr);
-        ::execv(QVIMAGE_PATH, argv.data());
-        ::_exit(127);
-    }
-    StepRun run;
-    int status = 0;
-    if (child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status)) run.status = WEXITSTATUS(status);
-    run.err = readText(errPath);
-    ::unlink(errPath.c_str());
-    return run;
-}
 
 const Pixels kInput = makePixels(100, 50, gradientPixel);
 const Pixels kStamp = makePixels(20, 10, [](std::int64_t x, std::int64_t y) { return gradientPixel(y, x); });
@@ -64,11 +35,11 @@ protected:
     }
 
     // qvimage in.png STEPS... out.png
-    StepRun run(std::vector<std::string> steps) const
+    QVImageOutcome run(std::vector<std::string> steps) const
     {
         steps.insert(steps.begin(), folder_ / "in.png");
         steps.push_back(output());
-        return runSteps(steps, folder_ / "err.txt");
+        return runQVImage(folder_.path(), steps);
     }
 
     std::string output() const { return folder_ / "out.png"; }
@@ -132,7 +103,7 @@ TEST_P(QVImageExactStepTest, WritesThePictureTheOperationGives)
     std::vector<std::string> steps = GetParam().steps;
     for (std::string& word : steps)
         if (word == "STAMP") word = stamp();
-    const StepRun result = run(steps);
+    const QVImageOutcome result = run(steps);
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_TRUE(bitmapsEqual(outputPixels(), GetParam().expected));
 }
@@ -166,7 +137,7 @@ TEST_P(QVImageShapeEdgeTest, RunsCleanAndKeepsItsSize)
     std::vector<std::string> arguments{input};
     arguments.insert(arguments.end(), c.steps.begin(), c.steps.end());
     arguments.push_back(output());
-    const StepRun result = runSteps(arguments, folder_ / "err.txt");
+    const QVImageOutcome result = runQVImage(folder_.path(), arguments);
     ASSERT_EQ(result.status, 0) << result.err;
     const Pixels written = outputPixels();
     EXPECT_EQ(written.width, c.outWidth);
@@ -189,7 +160,7 @@ TEST_F(QVImageManipulatorStepsTest, ShapedAndResampledStepsGiveTheirSizes)
         {{"ellipse", "10", "5", "20", "10", "1", "0", "0", "1"}, 100, 50},
     };
     for (const auto& c : cases) {
-        const StepRun result = run(c.steps);
+        const QVImageOutcome result = run(c.steps);
         ASSERT_EQ(result.status, 0) << c.steps.front() << ": " << result.err;
         const Pixels written = outputPixels();
         EXPECT_EQ(written.width, c.width) << c.steps.front();
@@ -226,7 +197,7 @@ class QVImageStepFailureTest : public QVImageManipulatorStepsTest, public ::test
 
 TEST_P(QVImageStepFailureTest, ExitsWithItsStatusAndWritesNothing)
 {
-    const StepRun result = run(GetParam().steps);
+    const QVImageOutcome result = run(GetParam().steps);
     EXPECT_EQ(result.status, GetParam().status) << result.err;
     EXPECT_NE(result.err.find(GetParam().message), std::string::npos) << result.err;
     EXPECT_FALSE(std::filesystem::exists(output()));

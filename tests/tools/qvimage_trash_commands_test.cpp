@@ -1,5 +1,6 @@
 // qvimage trash-read and trash-write run as processes on fixture folders.
 
+#include "QVImageRun.h"
 #include "platform/appkit/NSImage.h"
 #include "platform/foundation/NSData.h"
 #include "support/BitmapTestSupport.h"
@@ -8,58 +9,14 @@
 
 #include <algorithm>
 #include <array>
-#include <filesystem>
 #include <fcntl.h>
+#include <filesystem>
 #include <stdlib.h>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
 namespace {
-
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string drain(int fd)
-{
-    std::string text;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
-    return text;
-}
-
-// Runs qvimage with the arguments; output and errors go to files so that neither pipe
-// can fill up while the other is waited on.
-Outcome runQVImage(const std::vector<std::string>& arguments, const std::string& scratch,
-                   const std::string& workingFolder = {})
-{
-    const std::string outPath = scratch + "/.out", errPath = scratch + "/.err";
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (!workingFolder.empty() && ::chdir(workingFolder.c_str()) != 0) ::_exit(127);
-        const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (out < 0 || err < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0) ::_exit(127);
-        std::vector<char*> argv{const_cast<char*>(QVIMAGE_PATH)};
-        for (const std::string& word : arguments) argv.push_back(const_cast<char*>(word.c_str()));
-        argv.push_back(nullptr);
-        ::execv(QVIMAGE_PATH, argv.data());
-        ::_exit(127);
-    }
-    Outcome outcome;
-    int status = 0;
-    if (child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status)) outcome.status = WEXITSTATUS(status);
-    for (auto [path, text] : {std::pair{outPath, &outcome.out}, std::pair{errPath, &outcome.err}}) {
-        const int fd = ::open(path.c_str(), O_RDONLY);
-        if (fd >= 0) *text = drain(fd), ::close(fd);
-        ::unlink(path.c_str());
-    }
-    return outcome;
-}
 
 class QVImageTrashCommandsTest : public ::testing::Test {
 protected:
@@ -85,9 +42,9 @@ protected:
         const auto png = picture->representations().front()->representationUsingType(NSPNGFileType);
         ASSERT_TRUE(png && png->writeToFile(file, true));
     }
-    Outcome run(const std::vector<std::string>& arguments, const std::string& workingFolder = {}) const
+    QVImageOutcome run(const std::vector<std::string>& arguments, const std::string& workingFolder = {}) const
     {
-        return runQVImage(arguments, root_, workingFolder);
+        return runQVImage(root_, arguments, {}, workingFolder);
     }
 
     std::string root_;
@@ -119,14 +76,14 @@ TEST_F(QVImageTrashCommandsTest, ReadNamesTheKindOfEachFolder)
     putPicture(none + "/trashempty@2x.png", 5);
     putPicture(none + "/trashfull@2x.png", 6, 512, 512);
 
-    const std::pair<std::string, Outcome> expected[] = {
+    const std::pair<std::string, QVImageOutcome> expected[] = {
         {reflective, {0, "reflective\n", ""}},
         {simple, {0, "simple\n", ""}},
         {none, {1, "none\n", ""}},
         {path("no-such-folder"), {1, "none\n", ""}},
     };
     for (const auto& [dir, want] : expected) {
-        const Outcome got = run({"trash-read", dir});
+        const QVImageOutcome got = run({"trash-read", dir});
         EXPECT_EQ(got.status, want.status) << dir << ": " << got.err;
         EXPECT_EQ(got.out, want.out) << dir;
     }
@@ -139,7 +96,7 @@ TEST_F(QVImageTrashCommandsTest, WriteMakesASimpleSetFromTwoPictures)
     putPicture(path("empty.png"), 8);
     for (const char* name : kReflectionNames) putPicture(dock + "/" + name, 9);
 
-    const Outcome written = run({"trash-write", path("full.png"), path("empty.png"), dock});
+    const QVImageOutcome written = run({"trash-write", path("full.png"), path("empty.png"), dock});
     ASSERT_EQ(written.status, 0) << written.err;
     for (const char* name : kMainNames) EXPECT_TRUE(std::filesystem::is_regular_file(dock + "/" + name)) << name;
     for (const char* name : kReflectionNames) EXPECT_FALSE(std::filesystem::exists(dock + "/" + name)) << name;
@@ -147,7 +104,7 @@ TEST_F(QVImageTrashCommandsTest, WriteMakesASimpleSetFromTwoPictures)
     bitmaptest::expectBitmapsEqual(filePixels(dock + "/trashempty@2x.png"), filePixels(path("empty.png")));
     EXPECT_EQ(filePixels(dock + "/trashfull.png").width, 128);
 
-    const Outcome read = run({"trash-read", dock});
+    const QVImageOutcome read = run({"trash-read", dock});
     EXPECT_EQ(read.status, 0);
     EXPECT_EQ(read.out, "simple\n");
 }
@@ -166,7 +123,7 @@ TEST_F(QVImageTrashCommandsTest, WriteFailsWithoutASetOrAFolder)
         {"trash-write", path("good.png"), path("good.png"), path("no-such-folder")},
     };
     for (const auto& arguments : failing) {
-        const Outcome outcome = run(arguments);
+        const QVImageOutcome outcome = run(arguments);
         EXPECT_EQ(outcome.status, 1) << arguments[1] << " " << arguments[2] << " " << arguments[3];
         EXPECT_FALSE(outcome.err.empty());
     }
@@ -200,10 +157,10 @@ TEST_F(QVImageTrashCommandsTest, LinkAsTheFolderIsRefusedUnderEverySpelling)
     };
     for (const auto& [spelling, refused] : spellings) {
         SCOPED_TRACE(spelling);
-        const Outcome read = run({"trash-read", spelling}, shared);
+        const QVImageOutcome read = run({"trash-read", spelling}, shared);
         EXPECT_EQ(read.status, refused ? 1 : 0) << read.err;
         EXPECT_EQ(read.out, refused ? "none\n" : "simple\n");
-        const Outcome written = run({"trash-write", path("full.png"), path("empty.png"), spelling}, shared);
+        const QVImageOutcome written = run({"trash-write", path("full.png"), path("empty.png"), spelling}, shared);
         EXPECT_EQ(written.status, refused ? 1 : 0) << written.err;
     }
     std::vector<std::string> outsideNames;

@@ -137,6 +137,18 @@ Bytes writeJPEG(const JPEGFixture& f)
     return out;
 }
 
+Bytes greyJPEGWithDensity(int unit, int density)
+{
+    JPEGFixture f;
+    f.width = 24;
+    f.height = 8;
+    f.colourSpace = JCS_GRAYSCALE;
+    f.samples.assign(24 * 8, 50);
+    f.densityUnit = unit;
+    f.density = density;
+    return writeJPEG(f);
+}
+
 namespace {
 
 void writeTIFFPage(TIFF* tiff, const TIFFPageFixture& p)

@@ -41,6 +41,8 @@ struct JPEGFixture {
     std::vector<std::uint8_t> iccProfile;  // APP2 segments (as many as it needs) when not empty
 };
 Bytes writeJPEG(const JPEGFixture& fixture);
+// A grey 24 × 8 JPEG whose JFIF header gives `density` in `unit` (0: an aspect ratio).
+Bytes greyJPEGWithDensity(int unit, int density);
 
 struct TIFFPageFixture {
     std::uint32_t width = 3;

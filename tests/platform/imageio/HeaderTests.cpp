@@ -72,18 +72,6 @@ Bytes greyPNGAt144Dpi()
     return writePNG(f);
 }
 
-Bytes greyJPEG(int unit, int density)
-{
-    JPEGFixture f;
-    f.width = 24;
-    f.height = 8;
-    f.colourSpace = JCS_GRAYSCALE;
-    f.samples.assign(24 * 8, 50);
-    f.densityUnit = unit;
-    f.density = density;
-    return writeJPEG(f);
-}
-
 TIFFPageFixture tiffPage(bool alpha)
 {
     TIFFPageFixture page;
@@ -111,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
                      true},
         ReadableCase{"PNGWithTransparentValue", greyPNGWithTransparentValue, "PNG", 5, 4, 72, 1, true},
         ReadableCase{"PNGAt144Dpi", greyPNGAt144Dpi, "PNG", 5, 4, 143.99, 1, false},
-        ReadableCase{"JPEGAt300Dpi", [] { return greyJPEG(1, 300); }, "JPEG", 24, 8, 300, 1, false},
+        ReadableCase{"JPEGAt300Dpi", [] { return greyJPEGWithDensity(1, 300); }, "JPEG", 24, 8, 300, 1, false},
         ReadableCase{"TIFFOfTwoPages", [] { return writeTIFF({tiffPage(true), tiffPage(false)}); }, "TIFF", 6, 3, 72,
                      2, true},
         ReadableCase{"TIFFOpaque", [] { return writeTIFF({tiffPage(false)}); }, "TIFF", 6, 3, 72, 1, false},
@@ -149,7 +137,7 @@ Bytes pngDeclaring(std::uint32_t width, std::uint32_t height, std::size_t idat)
 // A JPEG whose frame header is rewritten to declare `width` × `height`.
 Bytes jpegDeclaring(std::uint16_t width, std::uint16_t height)
 {
-    Bytes file = greyJPEG(0, 0);
+    Bytes file = greyJPEGWithDensity(0, 0);
     for (std::size_t i = 0; i + 9 < file.size(); ++i)
         if (file[i] == 0xFF && (file[i + 1] == 0xC0 || file[i + 1] == 0xC2)) {
             file[i + 5] = static_cast<std::uint8_t>(height >> 8);
@@ -212,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"PNGTooLarge", [] { return pngDeclaring(100000, 100000, 16); }, S::tooLarge, "PNG", 100000,
                     100000},
         RefusedCase{"JPEGTooLarge", [] { return jpegDeclaring(60000, 50000); }, S::tooLarge, "JPEG", 60000, 50000},
-        RefusedCase{"JPEGWithoutFrame", [] { return cut(greyJPEG(0, 0), 30); }, S::damaged, "JPEG"},
+        RefusedCase{"JPEGWithoutFrame", [] { return cut(greyJPEGWithDensity(0, 0), 30); }, S::damaged, "JPEG"},
         RefusedCase{"TIFFWithoutDirectory", [] { return text(std::string_view("II*\0\xff\xff\0\0", 8)); }, S::damaged,
                     "TIFF"},
         RefusedCase{"WebPCut", [] { return cut(writeWebP(straightPicture(9, 5, 255), false), 14); }, S::damaged,

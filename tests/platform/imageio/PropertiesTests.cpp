@@ -47,18 +47,6 @@ Bytes png(unsigned pixelsPerMetre)
     return writePNG(f);
 }
 
-Bytes jpeg(int unit, int density)
-{
-    JPEGFixture f;
-    f.width = 24;
-    f.height = 8;
-    f.colourSpace = JCS_GRAYSCALE;
-    f.samples.assign(24 * 8, 50);
-    f.densityUnit = unit;
-    f.density = density;
-    return writeJPEG(f);
-}
-
 Bytes tiff(float resolution, std::uint16_t unit)
 {
     TIFFPageFixture f;
@@ -76,9 +64,9 @@ INSTANTIATE_TEST_SUITE_P(
         // 5669 pixels per metre is the nearest whole number to 144 dpi.
         PropertiesCase{"PNG144", [] { return png(5669); }, 256, 256, 5669 * 0.0254},
         PropertiesCase{"PNGWithout", [] { return png(0); }, 256, 256, 72},
-        PropertiesCase{"JPEGPerInch", [] { return jpeg(1, 144); }, 24, 8, 144},
-        PropertiesCase{"JPEGPerCentimetre", [] { return jpeg(2, 100); }, 24, 8, 254},
-        PropertiesCase{"JPEGAspectOnly", [] { return jpeg(0, 3); }, 24, 8, 72},
+        PropertiesCase{"JPEGPerInch", [] { return greyJPEGWithDensity(1, 144); }, 24, 8, 144},
+        PropertiesCase{"JPEGPerCentimetre", [] { return greyJPEGWithDensity(2, 100); }, 24, 8, 254},
+        PropertiesCase{"JPEGAspectOnly", [] { return greyJPEGWithDensity(0, 3); }, 24, 8, 72},
         PropertiesCase{"TIFFPerInch", [] { return tiff(144, RESUNIT_INCH); }, 5, 6, 144},
         PropertiesCase{"TIFFPerCentimetre", [] { return tiff(100, RESUNIT_CENTIMETER); }, 5, 6, 254},
         PropertiesCase{"TIFFNoUnit", [] { return tiff(300, RESUNIT_NONE); }, 5, 6, 72},

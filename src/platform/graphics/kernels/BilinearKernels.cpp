@@ -8,6 +8,8 @@
 #include <hwy/foreach_target.h>  // IWYU pragma: keep
 #include <hwy/highway.h>
 
+#include "platform/graphics/kernels/PixelHalves-inl.h"
+
 HWY_BEFORE_NAMESPACE();
 namespace graphics_kernels {
 namespace HWY_NAMESPACE {
@@ -22,23 +24,8 @@ std::size_t bilinearRun(const BilinearPicture&, std::int64_t, std::int64_t, std:
 }
 #else
 namespace {
+using namespace pixel_halves;
 using DI = hn::ScalableTag<std::int32_t>;
-using DU = hn::RebindToUnsigned<DI>;
-using D16 = hn::Repartition<std::uint16_t, DU>;
-using VU = hn::Vec<DU>;
-using V16 = hn::Vec<D16>;
-
-// Each pixel's bytes 0 and 2, and 1 and 3, as 16-bit lanes: the blend's products need
-// 16 bits, and no lane has to move.
-struct Split {
-    V16 even, odd;
-};
-
-HWY_INLINE Split split(VU pixels)
-{
-    const auto bytes = hn::Set(DU(), 0x00FF00FFu);
-    return {hn::BitCast(D16(), hn::And(pixels, bytes)), hn::BitCast(D16(), hn::And(hn::ShiftRight<8>(pixels), bytes))};
-}
 
 // (a · (128 − w) + b · w + 64) >> 7, as the scalar blend rounds each step.
 HWY_INLINE V16 mix(V16 a, V16 b, V16 w, V16 rest)
@@ -47,21 +34,15 @@ HWY_INLINE V16 mix(V16 a, V16 b, V16 w, V16 rest)
     return hn::ShiftRight<7>(sum);
 }
 
-// A 7-bit weight per pixel in both 16-bit halves of its lane.
-HWY_INLINE V16 perChannel(VU weights)
+HWY_INLINE V32 blend(V32 topLeft, V32 topRight, V32 bottomLeft, V32 bottomRight, V32 wx, V32 wy)
 {
-    return hn::BitCast(D16(), hn::Or(weights, hn::ShiftLeft<16>(weights)));
-}
-
-HWY_INLINE VU blend(VU topLeft, VU topRight, VU bottomLeft, VU bottomRight, VU wx, VU wy)
-{
-    const auto sevenBits = hn::Set(DU(), 128u);
+    const auto sevenBits = hn::Set(D32(), 128u);
     const V16 x = perChannel(wx), restX = perChannel(hn::Sub(sevenBits, wx));
     const V16 y = perChannel(wy), restY = perChannel(hn::Sub(sevenBits, wy));
     const Split tl = split(topLeft), tr = split(topRight), bl = split(bottomLeft), br = split(bottomRight);
     const V16 even = mix(mix(tl.even, bl.even, y, restY), mix(tr.even, br.even, y, restY), x, restX);
     const V16 odd = mix(mix(tl.odd, bl.odd, y, restY), mix(tr.odd, br.odd, y, restY), x, restX);
-    return hn::Or(hn::BitCast(DU(), even), hn::ShiftLeft<8>(hn::BitCast(DU(), odd)));
+    return join({even, odd});
 }
 
 // The pixel pairs that start at pixels[index[k]], one to a 64-bit lane.
@@ -93,7 +74,7 @@ std::size_t bilinearRun(const BilinearPicture& picture, std::int64_t u0, std::in
                         std::int64_t dv0, std::size_t count, std::uint8_t* out)
 {
     const DI di;
-    const DU du32;
+    const D32 du32;
     const std::size_t lanes = hn::Lanes(di);
     if (count < lanes || picture.width * picture.height >= kReach * 4) return 0;
     // Up to the position after the last vector, which the loop steps to.
@@ -112,7 +93,7 @@ std::size_t bilinearRun(const BilinearPicture& picture, std::int64_t u0, std::in
     const auto stepV = hn::Set(di, std::int32_t(dv0 * std::int64_t(lanes)));
     auto* to = reinterpret_cast<std::uint32_t*>(out);
     std::size_t i = 0;
-    const hn::Repartition<std::uint64_t, DU> du64;
+    const hn::Repartition<std::uint64_t, D32> du64;
     const auto innerX = hn::Set(du32, std::uint32_t(width - 1));
     const auto innerY = hn::Set(du32, std::uint32_t(picture.height - 1));
     for (; i + lanes <= count; i += lanes, u = hn::Add(u, stepU), v = hn::Add(v, stepV)) {

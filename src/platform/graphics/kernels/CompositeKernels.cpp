@@ -8,6 +8,8 @@
 #include <hwy/foreach_target.h>  // IWYU pragma: keep
 #include <hwy/highway.h>
 
+#include "platform/graphics/kernels/PixelHalves-inl.h"
+
 // A pixel is read as a little-endian word whose low byte is alpha.
 static_assert(std::endian::native == std::endian::little);
 
@@ -26,31 +28,8 @@ std::size_t multiplyCoverageVectors(std::uint8_t*, const std::uint8_t*, std::siz
 std::size_t zeroBytesVectors(const std::uint8_t*, std::size_t) { return 0; }
 #else
 namespace {
-using D32 = hn::ScalableTag<std::uint32_t>;
-using D16 = hn::Repartition<std::uint16_t, D32>;
+using namespace pixel_halves;
 using D8 = hn::Repartition<std::uint8_t, D32>;
-using V32 = hn::Vec<D32>;
-using V16 = hn::Vec<D16>;
-
-// The four bytes of each pixel as two 16-bit lanes each: alpha and green in `even`,
-// red and blue in `odd`. The products below need 16 bits and no lane ever moves.
-struct Split {
-    V16 even, odd;
-};
-
-HWY_INLINE Split split(V32 pixels)
-{
-    const D32 d;
-    const D16 d16;
-    const auto bytes = hn::Set(d, 0x00FF00FFu);
-    return {hn::BitCast(d16, hn::And(pixels, bytes)), hn::BitCast(d16, hn::And(hn::ShiftRight<8>(pixels), bytes))};
-}
-
-HWY_INLINE V32 join(const Split& s)
-{
-    const D32 d;
-    return hn::Or(hn::BitCast(d, s.even), hn::ShiftLeft<8>(hn::BitCast(d, s.odd)));
-}
 
 // x · a / 255 to the nearest, as pixman rounds; x · a + 128 fits 16 bits.
 HWY_INLINE V16 mulDiv255(V16 x, V16 a)
@@ -62,12 +41,6 @@ HWY_INLINE V16 mulDiv255(V16 x, V16 a)
 HWY_INLINE Split mulDiv255(const Split& s, V16 a)
 {
     return {mulDiv255(s.even, a), mulDiv255(s.odd, a)};
-}
-
-// A byte per pixel (0 to 255 in each 32-bit lane) in both 16-bit halves of its lane.
-HWY_INLINE V16 perChannel(V32 weights)
-{
-    return hn::BitCast(D16(), hn::Or(weights, hn::ShiftLeft<16>(weights)));
 }
 
 HWY_INLINE V32 coverageAt(const std::uint8_t* mask, std::size_t i)
