@@ -68,6 +68,8 @@ struct InputCase {
     const char* detail;               // names each well that is wrong, and how
 };
 
+void PrintTo(const InputCase& c, std::ostream* out) { *out << c.name; }
+
 class BadInputTest : public AppTest, public ::testing::WithParamInterface<InputCase> {};
 
 TEST_P(BadInputTest, ShowsTheInputErrorAndTouchesNothing)
@@ -131,6 +133,8 @@ struct BrokenDockCase {
     void (*breakDock)();
     const char* detail;  // the file that could not be written, and the system's reason
 };
+
+void PrintTo(const BrokenDockCase& c, std::ostream* out) { *out << c.name; }
 
 const BrokenDockCase kBrokenDocks[] = {
     {"FolderReplacedByAFile", replaceDockFolderByAFile,

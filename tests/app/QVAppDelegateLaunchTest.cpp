@@ -20,6 +20,8 @@ struct FirstLaunchCase {
     bool emptyBackupFolder;  // a folder with nothing readable in it, else no folder
 };
 
+void PrintTo(const FirstLaunchCase& c, std::ostream* out) { *out << c.name; }
+
 class FirstLaunchTest : public AppTest, public ::testing::WithParamInterface<FirstLaunchCase> {};
 
 TEST_P(FirstLaunchTest, CopiesTheDocksTrashIntoTheBackupAndShowsItTwice)

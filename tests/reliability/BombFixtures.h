@@ -3,6 +3,7 @@
 // hundreds of megabytes or more, in every format the decoders take.
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@ struct Bomb {
     std::string name;
     Bytes bytes;
     std::uint64_t width, height;
+
+    friend void PrintTo(const Bomb& bomb, std::ostream* out) { *out << bomb.name; }
 };
 
 // A PNG header of width × height RGBA pixels with a few bytes of compressed zeros.

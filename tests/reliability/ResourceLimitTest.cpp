@@ -78,6 +78,8 @@ struct OversizedOperation {
     std::function<void(std::shared_ptr<QVImageBitmapRep>&)> run;
 };
 
+void PrintTo(const OversizedOperation& c, std::ostream* out) { *out << c.name; }
+
 // Each asks for a result past the ARGB limits: 4 × width or 4 × width × height above
 // 2^31 - 1 (or a side that is negative or not a number).
 const OversizedOperation kOversizedOperations[] = {

@@ -108,6 +108,8 @@ struct UsageCase {
     std::vector<std::string> arguments;
 };
 
+void PrintTo(const UsageCase& c, std::ostream* out) { *out << c.name; }
+
 class QVImageUsageTest : public ::testing::TestWithParam<UsageCase> {};
 
 TEST_P(QVImageUsageTest, ExitsWithStatus2AndWritesNothing)

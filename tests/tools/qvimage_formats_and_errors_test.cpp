@@ -44,6 +44,8 @@ struct FormatCase {
     int tolerance;
 };
 
+void PrintTo(const FormatCase& c, std::ostream* out) { *out << c.name; }
+
 class QVImageOutputFormatTest : public ::testing::TestWithParam<FormatCase> {};
 
 TEST_P(QVImageOutputFormatTest, WritesTheFormatOfItsNameThatDecodesBackClose)
@@ -147,6 +149,8 @@ struct InfoCase {
     const char* expected;  // after "FILE: "
 };
 
+void PrintTo(const InfoCase& c, std::ostream* out) { *out << c.name; }
+
 class QVImageInfoTest : public ::testing::TestWithParam<InfoCase> {};
 
 TEST_P(QVImageInfoTest, PrintsTheHeadersFactsUnderTheSizeLine)
@@ -215,6 +219,8 @@ struct InputFailure {
     bool headerShowsIt;  // false: only decoding finds it, so info succeeds
     bool needsOrdinaryUser = false;
 };
+
+void PrintTo(const InputFailure& c, std::ostream* out) { *out << c.name; }
 
 class QVImageInputFailureTest : public ::testing::TestWithParam<InputFailure> {};
 
@@ -287,6 +293,8 @@ struct OutputFailure {
     const char* reason;
     bool needsOrdinaryUser = false;
 };
+
+void PrintTo(const OutputFailure& c, std::ostream* out) { *out << c.name; }
 
 class QVImageOutputFailureTest : public ::testing::TestWithParam<OutputFailure> {};
 

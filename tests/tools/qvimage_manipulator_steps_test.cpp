@@ -76,6 +76,8 @@ struct StepCase {
     Pixels expected;
 };
 
+void PrintTo(const StepCase& c, std::ostream* out) { *out << c.name; }
+
 const StepCase kExactSteps[] = {
     {"Crop", {"crop", "10", "5", "20", "10"}, fromTop(kInput, 10, 35, 20, 10)},
     {"CropTop", {"crop-top", "10", "5", "20", "10"}, fromTop(kInput, 10, 5, 20, 10)},
@@ -120,6 +122,8 @@ struct ShapeEdgeCase {
     std::vector<std::string> steps;
     std::int64_t outWidth, outHeight;
 };
+
+void PrintTo(const ShapeEdgeCase& c, std::ostream* out) { *out << c.name; }
 
 const ShapeEdgeCase kShapeEdgeCases[] = {
     {"CroppedThenEllipse", 8, 8, {"crop", "0", "1", "3", "3", "crop-ellipse", "0", "0", "7", "2"}, 7, 2},
@@ -177,6 +181,8 @@ struct FailureCase {
     int status;
     const char* message;  // part of the error stream
 };
+
+void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
 
 const FailureCase kFailures[] = {
     {"BrightnessAboveTwo", {"brightness", "2.0000001"}, 3, "Brightness must be between 0 and 2."},

@@ -12,6 +12,8 @@ struct RoundingCase {
     std::int64_t expectedX, expectedY;
 };
 
+void PrintTo(const RoundingCase& c, std::ostream* out) { *out << "(" << c.x << ", " << c.y << ")"; }
+
 class BMPointRoundingTest : public ::testing::TestWithParam<RoundingCase> {};
 
 TEST_P(BMPointRoundingTest, SizesAndPointsRoundHalvesAwayFromZero)

@@ -84,6 +84,8 @@ struct OutsideCase {
     bool xFails;  // which of the two checks refuses it
 };
 
+void PrintTo(const OutsideCase& c, std::ostream* out) { *out << c.name; }
+
 class PointOutsideTest : public ::testing::TestWithParam<OutsideCase> {};
 
 // The line of the check that refuses `point`, and the failure's other fields checked.

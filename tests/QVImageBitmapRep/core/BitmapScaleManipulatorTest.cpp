@@ -56,6 +56,8 @@ struct FrameCase {
     std::int64_t picX, picY, picWidth, picHeight;
 };
 
+void PrintTo(const FrameCase& c, std::ostream* out) { *out << c.name; }
+
 class FrameTest : public ::testing::TestWithParam<FrameCase> {};
 
 TEST_P(FrameTest, PictureKeepsItsProportionsCentred)
@@ -109,6 +111,8 @@ struct ZeroCase {
     int operation;  // 0 setSize, 1 fitting, 2 filling
     BMPoint size;
 };
+
+void PrintTo(const ZeroCase& c, std::ostream* out) { *out << c.name; }
 
 class ZeroSideTest : public ::testing::TestWithParam<ZeroCase> {};
 

@@ -19,6 +19,8 @@ struct SizeCase {
     std::size_t expectedWidth, expectedHeight;  // 0 × 0: no context
 };
 
+void PrintTo(const SizeCase& c, std::ostream* out) { *out << c.name; }
+
 class ContextWithSizeTest : public ::testing::TestWithParam<SizeCase> {};
 
 TEST_P(ContextWithSizeTest, RoundsEachSideOrRefusesTheSize)
@@ -63,6 +65,8 @@ struct ImageCase {
     RGBA source;    // raw pixel of the raster image
     RGBA expected;  // raw pixel of the context
 };
+
+void PrintTo(const ImageCase& c, std::ostream* out) { *out << c.name; }
 
 class ContextWithImageTest : public ::testing::TestWithParam<ImageCase> {};
 

@@ -71,6 +71,8 @@ struct CGSizeCase {
     BMPoint expected;  // {0, 0}: no rep
 };
 
+void PrintTo(const CGSizeCase& c, std::ostream* out) { *out << c.name; }
+
 class RepWithCGSizeTest : public ::testing::TestWithParam<CGSizeCase> {};
 
 TEST_P(RepWithCGSizeTest, RoundsEachSideAndRefusesZero)

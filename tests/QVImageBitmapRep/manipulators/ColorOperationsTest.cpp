@@ -132,6 +132,8 @@ struct InversionCase {
     RGBA before, after;
 };
 
+void PrintTo(const InversionCase& c, std::ostream* out) { *out << describe(c.before) << " to " << describe(c.after); }
+
 class InvertColorsTest : public ::testing::TestWithParam<InversionCase> {};
 
 TEST_P(InvertColorsTest, ComplementsTheStoredColourBytesAndKeepsAlpha)
@@ -162,6 +164,8 @@ struct BrightnessCase {
     double brightness;
     RGBA before, after;
 };
+
+void PrintTo(const BrightnessCase& c, std::ostream* out) { *out << c.name; }
 
 const BrightnessCase kBrightnessCases[] = {
     {"OneKeepsOpaque", 1, {10, 200, 30, 255}, {10, 200, 30, 255}},
@@ -230,6 +234,8 @@ struct RangeCase {
     const char* message;
     const char* method;
 };
+
+void PrintTo(const RangeCase& c, std::ostream* out) { *out << c.name; }
 
 void brightness(QVImageBitmapRep& rep, double value) { rep.setBrightness(value); }
 void quality(QVImageBitmapRep& rep, double value) { rep.setQuality(value); }

@@ -12,6 +12,12 @@
 
 using namespace bitmaptest;
 
+// Outside the unnamed namespace, beside CGRect itself, so that the test framework finds it.
+void PrintTo(const CGRect& r, std::ostream* out)
+{
+    *out << "(" << r.origin.x << ", " << r.origin.y << ") " << r.size.width << " x " << r.size.height;
+}
+
 namespace {
 
 constexpr std::int64_t kWidth = 100, kHeight = 50;
@@ -23,6 +29,8 @@ struct CropCase {
     CGRect frame;
     std::int64_t expectedTop;  // the piece's top row in the old picture, from the top
 };
+
+void PrintTo(const CropCase& c, std::ostream* out) { *out << c.name; }
 
 const CropCase kCropCases[] = {
     {"BottomFrame", false, {{10, 5}, {20, 10}}, 35},

@@ -98,6 +98,8 @@ struct DrawingCase {
     void (*draw)(QVImageBitmapRep& rep);
 };
 
+void PrintTo(const DrawingCase& c, std::ostream* out) { *out << c.name; }
+
 const DrawingCase kDrawingCases[] = {
     {"Image",
      [](QVImageBitmapRep& rep) {

@@ -94,6 +94,8 @@ struct TurnCase {
     Pixels (*expected)(const Pixels& source);
 };
 
+void PrintTo(const TurnCase& c, std::ostream* out) { *out << c.name; }
+
 const TurnCase kTurnCases[] = {
     {"Rotate90", 90, false, turnedAnticlockwise},
     {"RotateMinus90", -90, false, turnedClockwise},

@@ -64,6 +64,12 @@ const RepWrite kRepWrites[] = {
 // or from a picture that is itself another rep's snapshot, which that rep then changes.
 enum class Origin { ownBuffer, picture, copyOfPictureRep, otherRepsSnapshot };
 
+void PrintTo(Origin origin, std::ostream* os)
+{
+    static const char* const names[] = {"ownBuffer", "picture", "copyOfPictureRep", "otherRepsSnapshot"};
+    *os << names[static_cast<int>(origin)];
+}
+
 struct Made {
     std::shared_ptr<QVImageBitmapRep> rep;
     std::shared_ptr<NSImage> picture;  // the picture it came from, if any

@@ -12,6 +12,8 @@ struct Layout {
     std::uint32_t bitmapInfo;
 };
 
+void PrintTo(const Layout& c, std::ostream* out) { *out << c.name; }
+
 class ContextCreationTest : public ::testing::TestWithParam<Layout> {};
 
 TEST_P(ContextCreationTest, RefusesLayoutsOtherThanTheLibraryFormat)

@@ -11,6 +11,8 @@ struct CopyCase {
     Pixel background;
 };
 
+void PrintTo(const CopyCase& c, std::ostream* out) { *out << c.name; }
+
 class IdentityDrawTest : public ::testing::TestWithParam<CopyCase> {};
 
 // OVER of an opaque pixel is a copy, and OVER onto transparent black leaves the
@@ -75,6 +77,8 @@ struct TurnCase {
     std::size_t (*sourceX)(std::size_t x, std::size_t y);
     std::size_t (*sourceY)(std::size_t x, std::size_t y);
 };
+
+void PrintTo(const TurnCase& c, std::ostream* out) { *out << c.name; }
 
 class WholeTurnTest : public ::testing::TestWithParam<TurnCase> {};
 
@@ -213,6 +217,8 @@ struct HostileCase {
     CGRect rect;
     CGFloat scale;
 };
+
+void PrintTo(const HostileCase& c, std::ostream* out) { *out << c.name; }
 
 class HostileDrawTest : public ::testing::TestWithParam<HostileCase> {};
 

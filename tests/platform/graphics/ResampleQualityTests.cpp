@@ -9,6 +9,8 @@ struct Reduction {
     std::size_t from, to;
 };
 
+void PrintTo(const Reduction& c, std::ostream* out) { *out << c.name; }
+
 class CheckerboardReductionTest : public ::testing::TestWithParam<Reduction> {};
 
 // The finest pattern there is: any filter that lets it through shows moiré.
@@ -39,6 +41,8 @@ struct Resize {
     const char* name;
     std::size_t fromW, fromH, toW, toH;
 };
+
+void PrintTo(const Resize& c, std::ostream* out) { *out << c.name; }
 
 class FlatColourTest : public ::testing::TestWithParam<Resize> {};
 

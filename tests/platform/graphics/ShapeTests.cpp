@@ -18,6 +18,8 @@ struct EllipseCase {
     double radians;  // turn of the coordinates about the bitmap's centre
 };
 
+void PrintTo(const EllipseCase& c, std::ostream* out) { *out << c.name; }
+
 class EllipseAreaTest : public ::testing::TestWithParam<EllipseCase> {};
 
 TEST_P(EllipseAreaTest, FillCoversTheAnalyticArea)

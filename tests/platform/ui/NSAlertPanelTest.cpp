@@ -20,6 +20,8 @@ struct AlertCase {
     int expected;
 };
 
+void PrintTo(const AlertCase& c, std::ostream* out) { *out << c.name; }
+
 class NSAlertPanelTest : public ::testing::TestWithParam<AlertCase> {};
 
 TEST_P(NSAlertPanelTest, ReturnsTheValueOfThePressedButton)

@@ -28,6 +28,8 @@ struct RefusedPair {
     std::shared_ptr<NSImage> (*empty)();
 };
 
+void PrintTo(const RefusedPair& c, std::ostream* out) { *out << c.what; }
+
 std::shared_ptr<NSImage> good() { return seededPicture(1); }
 std::shared_ptr<NSImage> absent() { return nullptr; }
 // A picture without any representation cannot be turned into a bitmap.

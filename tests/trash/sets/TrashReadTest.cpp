@@ -26,6 +26,8 @@ struct FolderCase {
     Kind expected;
 };
 
+void PrintTo(const FolderCase& c, std::ostream* out) { *out << c.what; }
+
 FixtureFile at(std::string_view name, std::int64_t width = 256, std::int64_t height = 256)
 {
     return {name, width, height};

@@ -60,6 +60,11 @@ struct FailureCase {
     std::size_t failingIndex;
 };
 
+void PrintTo(const FailureCase& c, std::ostream* out)
+{
+    *out << (c.reflective ? "reflective" : "simple") << " file " << c.failingIndex + 1;
+}
+
 class TrashWriteFailureTest : public ::testing::TestWithParam<FailureCase> {};
 
 std::vector<FailureCase> allFailureCases()
