@@ -55,8 +55,9 @@ void compositeOver(BitmapContext& context, const std::uint8_t* pixels, std::int6
         }
         // Over transparent black the source stays as it is: a fresh canvas (every
         // resize, crop and rotation draws into one) takes a plain copy.
-        if (isTransparentBlackRow(dst, std::size_t(region.width()))) std::memcpy(dst, src, std::size_t(region.width()) * 4);
-        else overRow(src, nullptr, dst, std::size_t(region.width()));
+        const auto width = std::size_t(region.width());
+        if (isTransparentBlackRow(dst, width)) std::memcpy(dst, src, width * 4);
+        else overRow(src, nullptr, dst, width);
     }
 }
 

@@ -170,9 +170,8 @@ std::size_t multiplyCoverageVectors(std::uint8_t* coverage, const std::uint8_t* 
     return i;
 }
 
-// How many leading bytes, in whole blocks of four vectors, are zero; kNotZero at the
-// first block with a byte set.
-constexpr std::size_t kNotZero = ~std::size_t(0);
+// How many leading bytes, in whole blocks of four vectors, are zero: the count stops at
+// the first block with a byte set, which the caller's scalar loop then reads.
 std::size_t zeroBytesVectors(const std::uint8_t* row, std::size_t bytes)
 {
     const D8 d8;
@@ -182,7 +181,7 @@ std::size_t zeroBytesVectors(const std::uint8_t* row, std::size_t bytes)
     for (; i + 4 * lanes <= bytes; i += 4 * lanes) {
         const auto any = hn::Or(hn::Or(hn::LoadU(d8, row + i), hn::LoadU(d8, row + i + lanes)),
                                 hn::Or(hn::LoadU(d8, row + i + 2 * lanes), hn::LoadU(d8, row + i + 3 * lanes)));
-        if (!hn::AllTrue(d8, hn::Eq(any, zero))) return kNotZero;
+        if (!hn::AllTrue(d8, hn::Eq(any, zero))) break;
     }
     return i;
 }
@@ -237,6 +236,6 @@ void multiplyCoverageRow(std::uint8_t* coverage, const std::uint8_t* other, std:
 bool isTransparentBlackRow(const std::uint8_t* row, std::size_t count)
 {
     const std::size_t done = HWY_DYNAMIC_DISPATCH(graphics_kernels::zeroBytesVectors)(row, count * 4);
-    return done != ~std::size_t(0) && isTransparentBlackRowScalar(row + done, count - done / 4);
+    return isTransparentBlackRowScalar(row + done, count - done / 4);
 }
 #endif
