@@ -59,6 +59,16 @@ std::set<pid_t> dockProcesses()
     return ids;
 }
 
+std::string processState(pid_t pid)
+{
+    const std::string folder = "/proc/" + std::to_string(pid);
+    std::istringstream status(readText(folder + "/status"));
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("State:", 0) == 0)
+            return "process " + std::to_string(pid) + " " + line + ", waiting in " + readText(folder + "/wchan");
+    return "process " + std::to_string(pid) + " is gone";
+}
+
 QImage grabDock(pid_t pid, const std::string& grabPath)
 {
     ::unlink(grabPath.c_str());

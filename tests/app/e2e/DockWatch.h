@@ -11,6 +11,10 @@
 // The ids of the running processes named "Dock".
 std::set<pid_t> dockProcesses();
 
+// What a failure message says of process `pid`: its state and what it waits in, or
+// that it is gone.
+std::string processState(pid_t pid);
+
 // The drawing of the window of Dock `pid`, started with QV_DOCK_GRAB=`grabPath`; a
 // null image when it does not answer.
 QImage grabDock(pid_t pid, const std::string& grabPath);

@@ -193,7 +193,8 @@ protected:
         original_ = pixelsIn(kDock);
         dock_ = startDock();
         ASSERT_NE(dock_, 0);
-        ASSERT_FALSE(x_->waitForWindow("Dock").empty());
+        // A Dock under the sanitizers on a loaded machine can take a while to show.
+        ASSERT_FALSE(x_->waitForWindow("Dock", 40s).empty()) << "no Dock window; " << processState(dock_);
         originalShown_ = grab(dock_, "1-original");
 
         std::vector<std::string> editorEnvironment = environment();
