@@ -204,16 +204,15 @@ TEST(CompositeKernelTest, CoverageMultiplyMatchesTheReference)
                 }
     });
 }
-}  // namespace
 
-namespace {
 // A row of transparent black, then the same row with one byte set, at every position:
 // a set byte in a block's last lane or in the scalar tail must not be missed.
+constexpr std::size_t kScanLengths[] = {0, 1, 15, 16, 17, 64, 67, 130};
+
 TEST(CompositeKernelTest, TransparentBlackScanSeesEveryByte)
 {
     forEachKernelTarget([] {
-        for (const std::size_t n : {std::size_t(0), std::size_t(1), std::size_t(15), std::size_t(16), std::size_t(17),
-                                    std::size_t(64), std::size_t(67), std::size_t(130)}) {
+        for (const std::size_t n : kScanLengths) {
             Bytes row(n * 4, 0);
             ASSERT_TRUE(isTransparentBlackRow(row.data(), n)) << n;
             ASSERT_TRUE(isTransparentBlackRowScalar(row.data(), n)) << n;
