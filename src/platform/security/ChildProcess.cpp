@@ -150,18 +150,20 @@ bool startUntilReplaced(const std::vector<std::string>& arguments, const std::st
     if (!spawn(plan, child)) return false;
     notifyWrite.reset();
 
-    // The exec's descriptors close before the kernel renames the process: first wait
-    // for the launcher's own name, so this process's name is not taken for the tool's.
-    while (programName(child) != launcherName) {
-        if (hasEnded(child)) return false;
-        pause(1);
-    }
-    // The launcher may now ask the user; its parent must live on until it decided,
-    // because polkit authorises the parent of pkexec.
+    // The launcher may ask the user first; its parent must live on until it decided,
+    // because polkit authorises the parent of pkexec. It has replaced itself once its
+    // name is no longer the launcher's, but this process's own name, which the child
+    // keeps until its first exec is done, may be the tool's as well: a name other than
+    // the launcher's counts once the launcher was seen, or once the descriptor, which
+    // the launcher closes only on its final exec or at its end, is closed. The launcher
+    // may be through before this process looks even once.
+    bool launcherSeen = false;
     bool closed = false;
     for (;;) {
         if (hasEnded(child)) return false;
-        if (programName(child) != launcherName) return true;
+        const bool launcher = programName(child) == launcherName;
+        if (!launcher && (launcherSeen || closed)) return true;
+        launcherSeen = launcherSeen || launcher;
         if (closed) {
             pause(1);
             continue;

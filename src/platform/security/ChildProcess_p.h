@@ -23,8 +23,10 @@ std::optional<int> runAndWait(const std::vector<std::string>& arguments, Standar
 // `launcherName`, false when it could not be started or ended first (it is reaped).
 // A child that succeeded is never waited for; it runs on once this process ends.
 // The child gets one extra descriptor open for writing, which the launcher must
-// close on its final exec (pkexec marks every descriptor above 2 close-on-exec);
-// this process only wakes on it, so a launcher that leaks it costs no correctness.
+// close on its final exec (pkexec marks every descriptor above 2 close-on-exec):
+// its closing tells a launcher that was through at once from one not yet started.
+// A launcher that leaks it is seen by its name only, and must keep that name long
+// enough to be seen.
 bool startUntilReplaced(const std::vector<std::string>& arguments, const std::string& launcherName);
 
 // True when this process has a controlling terminal that it can open.
