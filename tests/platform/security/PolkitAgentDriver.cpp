@@ -5,12 +5,15 @@
 // behind (this driver is their subreaper), then ends them.
 //   qv_polkit_agent_driver PASSWORD|none ALERT-TITLE|none -- COMMAND...
 // Output lines: "prompts N", "alert answered", "left <pid> uid <Uid line> argv <n> <args>",
-// "exit N" (or "signal N").
+// "exit N" (or "signal N"); a command that does not end within 80 s first gets
+// "timeout" and a "stuck <pid> State: ... wchan ... argv ..." line for every process
+// below the driver, and is killed.
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
@@ -78,17 +81,24 @@ pid_t startAgent(pid_t subject, int& terminal)
     return agent;
 }
 
-// Succeeds once the alert is there; the key press may then fail harmlessly (the
-// window closes between key down and key up), and a modal alert left unanswered
-// would keep the command from ending at all.
+// Presses Return on the alert until it is gone, and succeeds then: a modal alert left
+// unanswered would keep the command from ending at all. A window is found by its
+// title before it is shown, and a key pressed before the dialog takes input is lost,
+// so the key is pressed again while the alert is still there. A single press may fail
+// harmlessly (the window closes between key down and key up).
 pid_t answerAlert(const char* title)
 {
     pid_t answerer = ::fork();
     if (answerer == 0) {
         std::string pattern = std::string("^") + title + "$";
         const char* script =
-            "window=$(/usr/bin/xdotool search --sync --name \"$1\") || exit 1\n"
-            "/usr/bin/xdotool windowfocus --sync \"$window\" key Return 2>/dev/null\n"
+            "shown() { /usr/bin/xdotool search --onlyvisible --name \"$1\" 2>/dev/null | head -n 1; }\n"
+            "until window=$(shown \"$1\"); [ -n \"$window\" ]; do sleep 0.1; done\n"
+            "while [ -n \"$window\" ]; do\n"
+            "    /usr/bin/timeout 5 /usr/bin/xdotool windowfocus --sync \"$window\" key Return 2>/dev/null\n"
+            "    sleep 1\n"
+            "    window=$(shown \"$1\")\n"
+            "done\n"
             "exit 0\n";
         ::execl("/bin/sh", "sh", "-c", script, "sh", pattern.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
@@ -130,6 +140,37 @@ void report(pid_t pid)
     std::printf("\n");
 }
 
+// Every process below this one, each with its state and what it waits in: what a
+// command that did not end was doing.
+void reportStuck(pid_t root)
+{
+    std::vector<std::pair<pid_t, pid_t>> parents;  // (pid, parent)
+    DIR* list = ::opendir("/proc");
+    while (dirent* entry = list ? ::readdir(list) : nullptr) {
+        pid_t pid = std::atoi(entry->d_name);
+        if (pid <= 0) continue;
+        std::ifstream status("/proc/" + std::string(entry->d_name) + "/status");
+        std::string line;
+        while (std::getline(status, line))
+            if (line.rfind("PPid:", 0) == 0) parents.emplace_back(pid, std::atoi(line.c_str() + 5));
+    }
+    if (list) ::closedir(list);
+    std::vector<pid_t> below{root};
+    for (std::size_t next = 0; next < below.size(); ++next)
+        for (auto [pid, parent] : parents)
+            if (parent == below[next]) below.push_back(pid);
+    for (std::size_t index = 1; index < below.size(); ++index) {
+        const std::string proc = "/proc/" + std::to_string(below[index]);
+        std::string state, wchan, argument, argv;
+        std::ifstream status(proc + "/status");
+        while (std::getline(status, state) && state.rfind("State:", 0) != 0) {}
+        std::getline(std::ifstream(proc + "/wchan"), wchan);
+        std::ifstream cmdline(proc + "/cmdline");
+        while (std::getline(cmdline, argument, '\0')) argv += " " + argument;
+        std::printf("stuck %d %s wchan %s argv%s\n", below[index], state.c_str(), wchan.c_str(), argv.c_str());
+    }
+}
+
 void end(pid_t pid)
 {
     ::kill(pid, SIGTERM);
@@ -148,7 +189,10 @@ int main(int argc, char** argv)
     if (argc < 5 || std::strcmp(argv[3], "--") != 0) return 125;
     std::string password = argv[1];
     std::string alert = argv[2];
-    ::alarm(90);  // a test that hangs fails instead
+    // A command still running after 80 s is reported and ended; the alarm ends a
+    // driver stuck anywhere else.
+    ::alarm(90);
+    const time_t deadline = std::time(nullptr) + 80;
     ::prctl(PR_SET_CHILD_SUBREAPER, 1);
 
     int gate = -1;
@@ -162,6 +206,14 @@ int main(int argc, char** argv)
     int prompts = 0, status = 0;
     std::string seen;
     while (::waitpid(command, &status, WNOHANG) != command) {
+        if (std::time(nullptr) > deadline) {
+            std::printf("timeout\n");
+            reportStuck(::getpid());
+            std::fflush(stdout);
+            ::kill(command, SIGKILL);
+            ::waitpid(command, &status, 0);
+            break;
+        }
         pollfd wake{terminal, POLLIN, 0};
         if (terminal < 0 || ::poll(&wake, 1, 50) <= 0) {
             if (terminal < 0) ::usleep(50000);
