@@ -76,7 +76,7 @@ void compositeOver(BitmapContext& context, const std::uint8_t* pixels, std::int6
     }
 }
 
-void fillCoverage(BitmapContext& context, CoverageMask& coverage)
+void fillCoverage(BitmapContext& context, CoverageMask& coverage, Stores stores)
 {
     applyClip(context, coverage);
     const IntRect& r = coverage.area;
@@ -84,7 +84,8 @@ void fillCoverage(BitmapContext& context, CoverageMask& coverage)
     const std::array<std::uint8_t, 4> colour = premultipliedColor(context.state.fillColor);
     for (std::int64_t y = r.y0; y < r.y1; ++y)
         fillRow(colour, coverage.bits.data() + (y - r.y0) * coverage.stride, rowAt(context, y) + r.x0 * 4,
-                std::size_t(r.width()));
+                std::size_t(r.width()), stores);
+    if (stores == Stores::Streamed) finishStreamedStores();
 }
 
 void clearCoverage(BitmapContext& context, CoverageMask& coverage)

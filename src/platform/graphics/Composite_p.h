@@ -3,6 +3,7 @@
 // context's pixels through the clip.
 
 #include "platform/graphics/CGContext_p.h"
+#include "platform/graphics/kernels/CompositeKernels_p.h"
 
 #include <cstdint>
 
@@ -14,7 +15,7 @@ void compositeOver(BitmapContext& context, const std::uint8_t* pixels, std::int6
 // coverage's area. Each takes the clip into `coverage` first, which is changed so.
 void compositeOver(BitmapContext& context, const std::uint8_t* pixels, std::int64_t stride, CoverageMask& coverage);
 
-// Paints the fill colour through `coverage` and the clip.
-void fillCoverage(BitmapContext& context, CoverageMask& coverage);
+// Paints the fill colour through `coverage` and the clip; `stores` as for fillRow.
+void fillCoverage(BitmapContext& context, CoverageMask& coverage, Stores stores = Stores::Cached);
 // Clears pixels to transparent black in proportion to `coverage` and the clip.
 void clearCoverage(BitmapContext& context, CoverageMask& coverage);

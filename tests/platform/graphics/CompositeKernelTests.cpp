@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
@@ -178,14 +179,39 @@ TEST(CompositeKernelTest, RowKernelsMatchTheirReferences)
     }
 }
 
-TEST(CompositeKernelTest, FillMatchesTheReferenceForEveryKindOfColour)
+// fillRow with streamed stores on a copy of `dst` that starts `offset` bytes past a
+// 64-byte boundary; nothing around the row may change.
+void fillStreamedAt(std::size_t offset, const std::array<std::uint8_t, 4>& colour, const Bytes& mask, Bytes& dst)
+{
+    Bytes room(dst.size() + 192, 0);
+    const std::size_t start = (64 - reinterpret_cast<std::uintptr_t>(room.data()) % 64) % 64 + 64 + offset;
+    std::copy(dst.begin(), dst.end(), room.begin() + std::ptrdiff_t(start));
+    fillRow(colour, mask.data(), room.data() + start, mask.size(), Stores::Streamed);
+    finishStreamedStores();
+    std::copy_n(room.begin() + std::ptrdiff_t(start), dst.size(), dst.begin());
+    std::fill_n(room.begin() + std::ptrdiff_t(start), dst.size(), 0);
+    EXPECT_EQ(std::count(room.begin(), room.end(), 0), std::ptrdiff_t(room.size())) << "written outside the row";
+}
+
+TEST(CompositeKernelTest, FillMatchesTheReferenceForEveryKindOfColourAndStore)
 {
     const std::array<std::uint8_t, 4> colours[] = {
         {255, 51, 102, 153}, {128, 20, 128, 0}, {0, 0, 0, 0}, {0, 90, 0, 200}, {10, 200, 255, 11}, {1, 0, 1, 0}};
-    for (const auto& colour : colours)
+    for (const auto& colour : colours) {
+        const RowKernel scalar = [&](const Bytes&, const Bytes& m, Bytes& d) {
+            fillRowScalar(colour, m.data(), d.data(), m.size());
+        };
         expectSameBytes([&](const Bytes&, const Bytes& m, Bytes& d) { fillRow(colour, m.data(), d.data(), m.size()); },
-                        [&](const Bytes&, const Bytes& m, Bytes& d) { fillRowScalar(colour, m.data(), d.data(), m.size()); },
-                        kAnyTarget);
+                        scalar, kAnyTarget);
+        // Streamed stores start at a 64-byte boundary, after 0 to 15 pixels, and are used
+        // for opaque colours only; a translucent one takes the same path to them.
+        if (colour[0] != 255 && colour[0] != 128) continue;
+        for (const std::size_t offset : {0, 4, 32, 60}) {
+            SCOPED_TRACE(offset);
+            expectSameBytes([&](const Bytes&, const Bytes& m, Bytes& d) { fillStreamedAt(offset, colour, m, d); },
+                            scalar, kAnyTarget);
+        }
+    }
 }
 
 TEST(CompositeKernelTest, CoverageMultiplyMatchesTheReference)

@@ -1,7 +1,10 @@
 #include "platform/graphics/kernels/CompositeKernels_p.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
+
+#include <hwy/cache_control.h>
 
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "platform/graphics/kernels/CompositeKernels.cpp"
@@ -22,7 +25,7 @@ namespace hn = hwy::HWY_NAMESPACE;
 // One lane has no room for the 16-bit halves: the scalar reference does it all.
 std::size_t overVectors(const std::uint8_t*, const std::uint8_t*, std::uint8_t*, std::size_t) { return 0; }
 std::size_t coverVectors(const std::uint8_t*, const std::uint8_t*, std::uint8_t*, std::size_t) { return 0; }
-std::size_t fillVectors(std::uint32_t, const std::uint8_t*, std::uint8_t*, std::size_t) { return 0; }
+std::size_t fillVectors(std::uint32_t, const std::uint8_t*, std::uint8_t*, std::size_t, bool) { return 0; }
 std::size_t clearVectors(const std::uint8_t*, std::uint8_t*, std::size_t) { return 0; }
 std::size_t multiplyCoverageVectors(std::uint8_t*, const std::uint8_t*, std::size_t) { return 0; }
 std::size_t zeroBytesVectors(const std::uint8_t*, std::size_t) { return 0; }
@@ -112,7 +115,10 @@ std::size_t coverVectors(const std::uint8_t* src, const std::uint8_t* mask, std:
     return i;
 }
 
-std::size_t fillVectors(std::uint32_t colour, const std::uint8_t* mask, std::uint8_t* dst, std::size_t count)
+// `stream`: full vectors of an opaque colour bypass the cache, where `dst` is aligned
+// to whole vectors.
+std::size_t fillVectors(std::uint32_t colour, const std::uint8_t* mask, std::uint8_t* dst, std::size_t count,
+                        bool stream)
 {
     const D32 d;
     const std::size_t lanes = hn::Lanes(d);
@@ -120,12 +126,14 @@ std::size_t fillVectors(std::uint32_t colour, const std::uint8_t* mask, std::uin
     const auto solid = hn::Set(d, colour);
     const Split source = split(solid);
     const bool opaque = (colour & 0xFF) == 255;
+    const bool streamed = stream && reinterpret_cast<std::uintptr_t>(dst) % (lanes * 4) == 0;
     std::size_t i = 0;
     for (; i + lanes <= count; i += lanes) {
         const auto m = coverageAt(mask, i);
         if (hn::AllTrue(d, hn::Eq(m, hn::Zero(d)))) continue;
         if (opaque && hn::AllTrue(d, hn::Eq(m, hn::Set(d, 255u)))) {
-            hn::StoreU(solid, d, to + i);
+            if (streamed) hn::Stream(solid, d, to + i);
+            else hn::StoreU(solid, d, to + i);
             continue;
         }
         hn::StoreU(over(mulDiv255(source, perChannel(m)), hn::LoadU(d, to + i)), d, to + i);
@@ -213,12 +221,25 @@ void coverRow(const std::uint8_t* src, const std::uint8_t* mask, std::uint8_t* d
     coverRowScalar(src + done * 4, mask + done, dst + done * 4, count - done);
 }
 
-void fillRow(const std::array<std::uint8_t, 4>& colour, const std::uint8_t* mask, std::uint8_t* dst, std::size_t count)
+void fillRow(const std::array<std::uint8_t, 4>& colour, const std::uint8_t* mask, std::uint8_t* dst, std::size_t count,
+             Stores stores)
 {
     std::uint32_t word;
     std::memcpy(&word, colour.data(), 4);
-    const std::size_t done = HWY_DYNAMIC_DISPATCH(graphics_kernels::fillVectors)(word, mask, dst, count);
+    if (stores == Stores::Streamed) {
+        // Up to the first 64-byte boundary, which every vector width divides.
+        const std::size_t lead = std::min(count, (64 - reinterpret_cast<std::uintptr_t>(dst) % 64) % 64 / 4);
+        fillRowScalar(colour, mask, dst, lead);
+        mask += lead, dst += lead * 4, count -= lead;
+    }
+    const std::size_t done =
+        HWY_DYNAMIC_DISPATCH(graphics_kernels::fillVectors)(word, mask, dst, count, stores == Stores::Streamed);
     fillRowScalar(colour, mask + done, dst + done * 4, count - done);
+}
+
+void finishStreamedStores()
+{
+    hwy::FlushStream();
 }
 
 void clearRow(const std::uint8_t* mask, std::uint8_t* dst, std::size_t count)

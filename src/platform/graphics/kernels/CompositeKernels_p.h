@@ -24,8 +24,17 @@ void overRowScalar(const std::uint8_t* src, const std::uint8_t* mask, std::uint8
 void coverRow(const std::uint8_t* src, const std::uint8_t* mask, std::uint8_t* dst, std::size_t count);
 void coverRowScalar(const std::uint8_t* src, const std::uint8_t* mask, std::uint8_t* dst, std::size_t count);
 
-// overRow with a source of one premultiplied colour (A, R, G, B).
-void fillRow(const std::array<std::uint8_t, 4>& colour, const std::uint8_t* mask, std::uint8_t* dst, std::size_t count);
+// How the pixels a fill covers fully with an opaque colour are stored. Streamed stores
+// go around the cache, sparing the read of every line before it is written; they suit
+// a fill larger than the cache, whose pixels would not stay in it anyway, and must be
+// followed by finishStreamedStores before other threads read the pixels.
+enum class Stores { Cached, Streamed };
+
+// overRow with a source of one premultiplied colour (A, R, G, B). The bytes are the
+// same for either kind of stores.
+void fillRow(const std::array<std::uint8_t, 4>& colour, const std::uint8_t* mask, std::uint8_t* dst, std::size_t count,
+             Stores stores = Stores::Cached);
+void finishStreamedStores();
 void fillRowScalar(const std::array<std::uint8_t, 4>& colour, const std::uint8_t* mask, std::uint8_t* dst,
                    std::size_t count);
 
