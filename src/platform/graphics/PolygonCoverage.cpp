@@ -201,8 +201,9 @@ void addPolygonCoverage(Band& band, CoverageMask& mask, const DevicePolygon& pol
     band.width = mask.area.width();
     for (std::int64_t b0 = first; b0 < end; b0 += kBand) {
         const double oy = double(mask.area.y0 + b0), ox = double(mask.area.x0);
-        for (std::size_t i = 0; i < polygon.size(); ++i) {
-            const CGPoint p = polygon[i], q = polygon[(i + 1) % polygon.size()];
+        // Every band walks all edges (an ellipse has up to 16384): no division per edge.
+        for (std::size_t i = 0, n = polygon.size(); i < n; ++i) {
+            const CGPoint p = polygon[i], q = polygon[i + 1 < n ? i + 1 : 0];
             if (std::max(p.y, q.y) <= oy || std::min(p.y, q.y) >= oy + double(kBand)) continue;
             addEdge(band, {p.x - ox, p.y - oy}, {q.x - ox, q.y - oy});
         }
