@@ -7,12 +7,11 @@
 #include <atomic>
 #include <csignal>
 #include <dirent.h>
-#include <pthread.h>
-#include <sched.h>
-#include <thread>
 #include <fstream>
+#include <sched.h>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -61,8 +60,8 @@ public:
         CPU_SET(::sched_getcpu(), &one);
         ::sched_setaffinity(0, sizeof one, &one);
         hog_ = std::thread([this] {
-                while (!stop_.load(std::memory_order_relaxed)) {}
-            });
+            while (!stop_.load(std::memory_order_relaxed)) {}
+        });
     }
     ~OneBusyCPU()
     {
