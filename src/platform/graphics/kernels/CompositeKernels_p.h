@@ -34,9 +34,10 @@ enum class Stores { Cached, Streamed };
 // same for either kind of stores.
 void fillRow(const std::array<std::uint8_t, 4>& colour, const std::uint8_t* mask, std::uint8_t* dst, std::size_t count,
              Stores stores = Stores::Cached);
-void finishStreamedStores();
 void fillRowScalar(const std::array<std::uint8_t, 4>& colour, const std::uint8_t* mask, std::uint8_t* dst,
                    std::size_t count);
+// A store fence: the streamed stores so far are ordered before every later store.
+void finishStreamedStores();
 
 // Keeps dst · (1 − m): clearing to transparent black through coverage.
 void clearRow(const std::uint8_t* mask, std::uint8_t* dst, std::size_t count);
