@@ -3,6 +3,7 @@
 #include "platform/graphics/Composite_p.h"
 #include "platform/graphics/Resample_p.h"
 #include "platform/graphics/Scratch_p.h"
+#include "platform/graphics/kernels/CompositeKernels_p.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,12 +42,13 @@ void scalePixel(std::uint8_t* p, std::uint32_t factor)
 
 // Antialiases fractional edges: only the outer rows and columns of the region can be
 // partly covered, and whole-pixel edges leave every pixel at full strength.
-void applyEdgeCoverage(std::uint8_t* pixels, const IntRect& region, const Extent& ex, const Extent& ey)
+void applyEdgeCoverage(std::uint8_t* pixels, std::size_t stride, const IntRect& region, const Extent& ex,
+                       const Extent& ey)
 {
     const std::uint32_t left = coverage(region.x0, ex), right = coverage(region.x1 - 1, ex);
     const auto rowBytes = std::size_t(region.width()) * 4;
     for (std::int64_t j = region.y0; j < region.y1; ++j) {
-        std::uint8_t* row = pixels + std::size_t(j - region.y0) * rowBytes;
+        std::uint8_t* row = pixels + std::size_t(j - region.y0) * stride;
         const std::uint32_t cy = coverage(j, ey);
         if (cy < 65536) {
             for (std::int64_t i = region.x0; i < region.x1; ++i)
@@ -56,6 +58,18 @@ void applyEdgeCoverage(std::uint8_t* pixels, const IntRect& region, const Extent
         if (left < 65536) scalePixel(row, left);
         if (right < 65536 && region.width() > 1) scalePixel(row + rowBytes - 4, right);
     }
+}
+
+// Over transparent black, source-over leaves the source as it is; without a clip the
+// resampler may then write the bitmap's rows itself, with no strip to copy.
+bool isClearAndUnclipped(const BitmapContext& context, const IntRect& region)
+{
+    if (context.state.clip) return false;
+    for (std::int64_t y = region.y0; y < region.y1; ++y)
+        if (!isTransparentBlackRow(context.data + std::size_t(y) * context.bytesPerRow + std::size_t(region.x0) * 4,
+                                   std::size_t(region.width())))
+            return false;
+    return true;
 }
 }  // namespace
 
@@ -72,13 +86,23 @@ void drawAxisAligned(BitmapContext& context, CGImageRef image, const CGAffineTra
         const auto column = region.x0 - std::int64_t(x.offset), row = region.y0 - std::int64_t(y.offset);
         return compositeOver(context, source + (row * x.sourceLength + column) * 4, x.sourceLength * 4, region);
     }
+    if (isClearAndUnclipped(context, region)) {
+        std::uint8_t* origin = context.data + std::size_t(region.y0) * context.bytesPerRow + std::size_t(region.x0) * 4;
+        const Strips rows{origin, context.bytesPerRow, region.height()};
+        resampleAxisAlignedInStrips(source, x, y, region, rows, [&](std::int64_t first, std::int64_t count) {
+            const IntRect strip{region.x0, region.y0 + first, region.x1, region.y0 + first + count};
+            applyEdgeCoverage(rows.row(first), rows.stride, strip, ex, ey);
+        });
+        return;
+    }
     // A strip at a time, each composited while it is in the cache: no picture-sized
     // scratch beside the canvas.
     const std::int64_t stripRows = std::min<std::int64_t>(region.height(), kStripRows);
     const Scratch pixels(std::size_t(region.width() * stripRows) * 4);
-    resampleAxisAlignedInStrips(source, x, y, region, pixels.data(), stripRows, [&](std::int64_t first, std::int64_t rows) {
+    const Strips strips{pixels.data(), std::size_t(region.width()) * 4, stripRows};
+    resampleAxisAlignedInStrips(source, x, y, region, strips, [&](std::int64_t first, std::int64_t rows) {
         const IntRect strip{region.x0, region.y0 + first, region.x1, region.y0 + first + rows};
-        applyEdgeCoverage(pixels.data(), strip, ex, ey);
+        applyEdgeCoverage(pixels.data(), strips.stride, strip, ex, ey);
         compositeOver(context, pixels.data(), region.width() * 4, strip);
     });
 }

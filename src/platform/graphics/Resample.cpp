@@ -78,24 +78,24 @@ void resampleAxisAligned(const std::uint8_t* source, const AxisMapping& x, const
 {
     if (region.empty()) return;
     if (isWholePixelCopy(x) && isWholePixelCopy(y)) return copyWholePixels(source, x, y, region, out);
-    resampleAxisAlignedInStrips(source, x, y, region, out, region.height(), [](std::int64_t, std::int64_t) {});
+    const Strips whole{out, std::size_t(region.width()) * 4, region.height()};
+    resampleAxisAlignedInStrips(source, x, y, region, whole, [](std::int64_t, std::int64_t) {});
 }
 
 void resampleAxisAlignedInStrips(const std::uint8_t* source, const AxisMapping& x, const AxisMapping& y,
-                                 const IntRect& region, std::uint8_t* out, std::int64_t stripRows,
-                                 const StripDone& done)
+                                 const IntRect& region, const Strips& out, const StripDone& done)
 {
     if (region.empty()) return;
-    if (reduceByTwo(source, x, y, region, out, stripRows, done)) return;
+    if (reduceByTwo(source, x, y, region, out, done)) return;
     const AxisTaps xTaps = axisTaps(x, region.x0, region.x1);
     const AxisTaps yTaps = axisTaps(y, region.y0, region.y1);
-    if (std::abs(y.scale) < 1) return resampleColumnsFirst(source, x.sourceLength, xTaps, yTaps, out, stripRows, done);
+    if (std::abs(y.scale) < 1) return resampleColumnsFirst(source, x.sourceLength, xTaps, yTaps, out, done);
     FilteredRows rows(source, x.sourceLength, xTaps, yTaps.count);
     const auto rowBytes = std::size_t(region.width()) * 4;
     const auto total = std::int64_t(yTaps.first.size());
     for (std::int64_t j = 0; j < total; ++j) {
-        const std::int64_t inStrip = j % stripRows;
-        verticalPass(rows, yTaps, std::size_t(j), rowBytes, out + std::size_t(inStrip) * rowBytes);
-        if (inStrip == stripRows - 1 || j == total - 1) done(j - inStrip, inStrip + 1);
+        verticalPass(rows, yTaps, std::size_t(j), rowBytes, out.row(j));
+        const std::int64_t inStrip = j % out.rows;
+        if (inStrip == out.rows - 1 || j == total - 1) done(j - inStrip, inStrip + 1);
     }
 }

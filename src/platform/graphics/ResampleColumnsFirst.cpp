@@ -31,7 +31,7 @@ void columnPass(const std::uint8_t* source, std::size_t rowBytes, const AxisTaps
 }  // namespace
 
 void resampleColumnsFirst(const std::uint8_t* source, std::int64_t sourceWidth, const AxisTaps& xTaps,
-                          const AxisTaps& yTaps, std::uint8_t* out, std::int64_t stripRows, const StripDone& done)
+                          const AxisTaps& yTaps, const Strips& out, const StripDone& done)
 {
     // Only the source columns that some destination pixel reads.
     const std::int64_t firstColumn = *std::min_element(xTaps.first.begin(), xTaps.first.end());
@@ -41,12 +41,11 @@ void resampleColumnsFirst(const std::uint8_t* source, std::int64_t sourceWidth, 
     std::vector<std::uint16_t> filtered(columns * 4);
     const RowTaps rowTaps(xTaps.first.data(), xTaps.weights.data(), std::size_t(xTaps.count), xTaps.first.size());
     const auto rowBytes = std::size_t(sourceWidth) * 4;
-    const auto outBytes = xTaps.first.size() * 4;
     const auto total = std::int64_t(yTaps.first.size());
     for (std::int64_t j = 0; j < total; ++j) {
         columnPass(source + std::size_t(firstColumn) * 4, rowBytes, yTaps, std::size_t(j), filtered.size(), filtered.data());
-        const std::int64_t inStrip = j % stripRows;
-        rowTapsWordsToBytes(filtered.data(), std::int32_t(firstColumn), columns, rowTaps, out + std::size_t(inStrip) * outBytes);
-        if (inStrip == stripRows - 1 || j == total - 1) done(j - inStrip, inStrip + 1);
+        rowTapsWordsToBytes(filtered.data(), std::int32_t(firstColumn), columns, rowTaps, out.row(j));
+        const std::int64_t inStrip = j % out.rows;
+        if (inStrip == out.rows - 1 || j == total - 1) done(j - inStrip, inStrip + 1);
     }
 }

@@ -11,6 +11,7 @@
 
 #include "platform/graphics/IntRect_p.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -42,20 +43,29 @@ AxisTaps axisTaps(const AxisMapping& mapping, std::int64_t begin, std::int64_t e
 void resampleAxisAligned(const std::uint8_t* source, const AxisMapping& x, const AxisMapping& y,
                          const IntRect& region, std::uint8_t* out);
 
+// Where the strips go: row j of the output (counted from its first) at row(j), so
+// that a buffer of `rows` rows holds one strip. With as many rows as the output, and
+// a bitmap's row stride, the rows land straight in the bitmap.
+struct Strips {
+    std::uint8_t* data = nullptr;
+    std::size_t stride = 0;  // bytes from one row to the next
+    std::int64_t rows = 1;   // > 0
+    std::uint8_t* row(std::int64_t j) const { return data + std::size_t(j % rows) * stride; }
+};
+
 // Called after each strip: its first row (counted from region.y0) and its row count.
 using StripDone = std::function<void(std::int64_t, std::int64_t)>;
-// The same a strip of `stripRows` rows at a time into `out`, which holds one strip, so
-// that a caller can use each strip while it is in the cache and hold no more.
+// The same a strip of out.rows rows at a time, so that a caller can use each strip
+// while it is in the cache and hold no more.
 void resampleAxisAlignedInStrips(const std::uint8_t* source, const AxisMapping& x, const AxisMapping& y,
-                                 const IntRect& region, std::uint8_t* out, std::int64_t stripRows,
-                                 const StripDone& done);
+                                 const IntRect& region, const Strips& out, const StripDone& done);
 
 // resampleAxisAligned for an exact 2:1 reduction on both axes at a whole-pixel offset,
 // with the same results; false (nothing written) for any other mapping.
 bool reduceByTwo(const std::uint8_t* source, const AxisMapping& x, const AxisMapping& y, const IntRect& region,
-                 std::uint8_t* out, std::int64_t stripRows, const StripDone& done);
+                 const Strips& out, const StripDone& done);
 
 // The strips of a resampling whose taps are made, filtering the columns first (for
 // reductions in height); the results differ from rows-first only in rounding.
 void resampleColumnsFirst(const std::uint8_t* source, std::int64_t sourceWidth, const AxisTaps& xTaps,
-                          const AxisTaps& yTaps, std::uint8_t* out, std::int64_t stripRows, const StripDone& done);
+                          const AxisTaps& yTaps, const Strips& out, const StripDone& done);

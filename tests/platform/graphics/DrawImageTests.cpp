@@ -212,6 +212,26 @@ TEST(DrawImageTest, ClipKeepsDrawingInsideAndLeavesTheRest)
     }));
 }
 
+// Onto a fresh canvas the resampler writes the bitmap's rows itself; through a clip
+// it composites strips. Both must leave the same bytes, edges and flips included.
+TEST(DrawImageTest, FreshCanvasGetsTheSameBytesStraightAsThroughStrips)
+{
+    CFRef<CGImage> image = makeImage(37, 26, [](auto x, auto y) { return patternPixel(x, y, false); });
+    for (const CGRect rect : {CGRectMake(1, 2, 18.5, 13),       // exactly half, at whole pixels
+                              CGRectMake(0.25, 1.5, 11.3, 9.7),  // reduced, every edge fractional
+                              CGRectMake(-3, 4, 50.6, 33.2),     // enlarged, cut by the bitmap
+                              CGRectMake(30, 20, -23.5, -13)}) { // flipped on both axes
+        SCOPED_TRACE(testing::Message() << rect.origin.x << ", " << rect.origin.y << ", " << rect.size.width << " × "
+                                        << rect.size.height);
+        Bitmap straight(40, 30), inStrips(40, 30);
+        CGContextAddRect(inStrips.context(), CGRectMake(0, 0, 40, 30));
+        CGContextClip(inStrips.context());
+        CGContextDrawImage(straight.context(), rect, image.get());
+        CGContextDrawImage(inStrips.context(), rect, image.get());
+        EXPECT_TRUE(bitmapMatches(straight, [&](std::size_t x, std::size_t y) { return inStrips.at(x, y); }));
+    }
+}
+
 struct HostileCase {
     const char* name;
     CGRect rect;

@@ -153,24 +153,28 @@ TEST(ResampleKernelTest, ReductionByTwoSumsMatchTheReferenceOnEveryTarget)
 {
     for (const std::size_t pixels : {1u, 2u, 3u, 5u, 8u, 13u, 64u, 255u, 1024u}) {
         std::mt19937 random{unsigned(pixels)};
-        std::vector<std::vector<std::uint8_t>> rows;
-        for (int r = 0; r < 4; ++r) rows.push_back(randomValues<std::uint8_t>(pixels * 4, 255, random));
-        rows[1].assign(pixels * 4, 255);  // with the others random, near the top of 16 bits
-        // Vertical sums of a row holding 2·pixels + 2 pixels feed `pixels` outputs.
-        const auto sums = randomValues<std::uint16_t>((2 * pixels + 2) * 4, 255 * 8, random);
-        std::vector<std::uint16_t> verticalRef(pixels * 4);
-        std::vector<std::uint8_t> innerRef(pixels * 4);
-        reduceVerticalSumsScalar(rows[0].data(), rows[1].data(), rows[2].data(), rows[3].data(), 0, pixels * 4,
-                                 verticalRef.data());
-        reduceInnerSumsScalar(sums.data(), 0, pixels, innerRef.data());
-        forEachKernelTarget([&] {
-            std::vector<std::uint16_t> vertical(pixels * 4);
-            std::vector<std::uint8_t> inner(pixels * 4);
-            reduceVerticalSums(rows[0].data(), rows[1].data(), rows[2].data(), rows[3].data(), pixels * 4,
-                               vertical.data());
-            reduceInnerSums(sums.data(), pixels, inner.data());
-            EXPECT_EQ(vertical, verticalRef) << pixels << " pixels";
-            EXPECT_EQ(inner, innerRef) << pixels << " pixels";
-        });
+        // A row of 2·pixels + 2 pixels feeds `pixels` outputs; one offset by a byte too,
+        // so that no load is aligned.
+        std::vector<std::uint8_t> row = randomValues<std::uint8_t>((2 * pixels + 2) * 4 + 1, 255, random);
+        std::fill(row.begin() + 4, row.begin() + 12, 255);  // near the top of the sums
+        std::vector<std::vector<std::uint16_t>> sums;
+        for (int r = 0; r < 4; ++r) sums.push_back(randomValues<std::uint16_t>(pixels * 4, 255 * 8, random));
+        sums[1].assign(pixels * 4, 255 * 8);  // with the others random, near the top of 16 bits
+        for (const std::size_t offset : {0u, 1u}) {
+            std::vector<std::uint16_t> rowRef(pixels * 4);
+            reduceRowSumsScalar(row.data() + offset, 0, pixels, rowRef.data());
+            std::vector<std::uint8_t> columnRef(pixels * 4);
+            reduceColumnSumsScalar(sums[0].data(), sums[1].data(), sums[2].data(), sums[3].data(), 0, pixels * 4,
+                                   columnRef.data());
+            forEachKernelTarget([&] {
+                std::vector<std::uint16_t> rowOut(pixels * 4);
+                std::vector<std::uint8_t> columnOut(pixels * 4);
+                reduceRowSums(row.data() + offset, pixels, rowOut.data());
+                reduceColumnSums(sums[0].data(), sums[1].data(), sums[2].data(), sums[3].data(), pixels * 4,
+                                 columnOut.data());
+                EXPECT_EQ(rowOut, rowRef) << pixels << " pixels, offset " << offset;
+                EXPECT_EQ(columnOut, columnRef) << pixels << " pixels";
+            });
+        }
     }
 }

@@ -18,47 +18,84 @@ HWY_INLINE V oneThreeThreeOne(V a, V b, V c, V d)
     return hn::Add(hn::Add(a, d), hn::Add(middle, hn::Add(middle, middle)));
 }
 
-std::size_t verticalSumsVectors(const std::uint8_t* r0, const std::uint8_t* r1, const std::uint8_t* r2,
-                                const std::uint8_t* r3, std::size_t bytes, std::uint16_t* out)
+#if HWY_ARCH_X86 && HWY_TARGET <= HWY_SSSE3
+// Word k ← bytes[2k] · weights[2k] + bytes[2k + 1] · weights[2k + 1], the bytes unsigned
+// and the weights signed: x86's byte multiply-add, which Highway does not offer.
+template <class D8>
+HWY_INLINE hn::Vec<hn::Repartition<std::uint16_t, D8>> pairSums(D8, hn::Vec<D8> bytes, hn::Vec<D8> weights)
 {
-    const hn::ScalableTag<std::uint16_t> d16;
-    const hn::Rebind<std::uint8_t, decltype(d16)> d8;
-    const std::size_t lanes = hn::Lanes(d16);
-    std::size_t k = 0;
-    for (; k + lanes <= bytes; k += lanes) {
-        const auto load = [&](const std::uint8_t* r) { return hn::PromoteTo(d16, hn::LoadU(d8, r + k)); };
-        hn::StoreU(oneThreeThreeOne(load(r0), load(r1), load(r2), load(r3)), d16, out + k);
-    }
-    return k;
+#if HWY_TARGET <= HWY_AVX3
+    return {_mm512_maddubs_epi16(bytes.raw, weights.raw)};
+#elif HWY_TARGET == HWY_AVX2
+    return {_mm256_maddubs_epi16(bytes.raw, weights.raw)};
+#else
+    return {_mm_maddubs_epi16(bytes.raw, weights.raw)};
+#endif
 }
 
-// A pixel's four words are one 64-bit lane, so the even and odd pixels of two vectors
-// part by one concatenation each.
-std::size_t innerSumsVectors(const std::uint16_t* sums, std::size_t count, std::uint8_t* out)
+// Sixteen bytes hold output pixels i and i + 1's first two taps, pixels 2i … 2i + 3;
+// the same sixteen bytes eight further on, their last two. The shuffle pairs each
+// channel of pixels 2i and 2i + 1 (and of 2i + 2 and 2i + 3), so that one multiply-add
+// weighs a pair (1, 3) or (3, 1) and leaves the words in pixel order.
+std::size_t rowSumsVectors(const std::uint8_t* pixels, std::size_t count, std::uint16_t* out)
 {
-#if HWY_TARGET == HWY_SCALAR
-    (void)sums, (void)count, (void)out;
-    return 0;
-#else
-    const hn::ScalableTag<std::uint16_t> d16;
-    const hn::RebindToSigned<decltype(d16)> di16;
-    const hn::Repartition<std::uint64_t, decltype(d16)> d64;
-    const hn::Rebind<std::uint8_t, decltype(d16)> d8;
-    const std::size_t pixels = hn::Lanes(d64);
-    const auto half = hn::Set(d16, 32);
+    const hn::ScalableTag<std::uint8_t> d8;
+    const hn::Repartition<std::uint16_t, decltype(d8)> d16;
+    alignas(16) static constexpr std::uint8_t kPairs[16] = {0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15};
+    const auto pairs = hn::LoadDup128(d8, kPairs);
+    const auto oneThree = hn::BitCast(d8, hn::Set(d16, 0x0301));
+    const auto threeOne = hn::BitCast(d8, hn::Set(d16, 0x0103));
+    const std::size_t step = hn::Lanes(d8) / 8;
     std::size_t i = 0;
-    for (; i + pixels <= count; i += pixels) {
-        const std::uint16_t* s = sums + i * 8;
-        const auto load = [&](std::size_t pixel) { return hn::BitCast(d64, hn::LoadU(d16, s + pixel * 4)); };
-        const auto a0 = load(0), a1 = load(pixels), b0 = load(2), b1 = load(2 + pixels);
-        const auto part = [&](auto v) { return hn::BitCast(d16, v); };
-        const auto sum = oneThreeThreeOne(part(hn::ConcatEven(d64, a1, a0)), part(hn::ConcatOdd(d64, a1, a0)),
-                                          part(hn::ConcatEven(d64, b1, b0)), part(hn::ConcatOdd(d64, b1, b0)));
-        const auto bytes = hn::ShiftRight<6>(hn::Add(sum, half));
-        hn::StoreU(hn::DemoteTo(d8, hn::BitCast(di16, bytes)), d8, out + i * 4);
+    for (; i + step <= count; i += step) {
+        const std::uint8_t* p = pixels + i * 8;
+        const auto first = pairSums(d8, hn::TableLookupBytes(hn::LoadU(d8, p), pairs), oneThree);
+        const auto last = pairSums(d8, hn::TableLookupBytes(hn::LoadU(d8, p + 8), pairs), threeOne);
+        hn::StoreU(hn::Add(first, last), d16, out + i * 4);
     }
     return i;
+}
+#elif HWY_TARGET == HWY_SCALAR
+std::size_t rowSumsVectors(const std::uint8_t*, std::size_t, std::uint16_t*) { return 0; }
+#else
+// A pixel's four words are one 64-bit lane, so the even and odd pixels of two vectors
+// part by one concatenation each.
+std::size_t rowSumsVectors(const std::uint8_t* pixels, std::size_t count, std::uint16_t* out)
+{
+    const hn::ScalableTag<std::uint16_t> d16;
+    const hn::Repartition<std::uint64_t, decltype(d16)> d64;
+    const hn::Rebind<std::uint8_t, decltype(d16)> d8;
+    const std::size_t step = hn::Lanes(d64);
+    std::size_t i = 0;
+    for (; i + step <= count; i += step) {
+        const std::uint8_t* p = pixels + i * 8;
+        const auto load = [&](std::size_t pixel) { return hn::BitCast(d64, hn::PromoteTo(d16, hn::LoadU(d8, p + pixel * 4))); };
+        const auto a0 = load(0), a1 = load(step), b0 = load(2), b1 = load(2 + step);
+        const auto part = [&](auto v) { return hn::BitCast(d16, v); };
+        hn::StoreU(oneThreeThreeOne(part(hn::ConcatEven(d64, a1, a0)), part(hn::ConcatOdd(d64, a1, a0)),
+                                    part(hn::ConcatEven(d64, b1, b0)), part(hn::ConcatOdd(d64, b1, b0))),
+                   d16, out + i * 4);
+    }
+    return i;
+}
 #endif
+
+std::size_t columnSumsVectors(const std::uint16_t* s0, const std::uint16_t* s1, const std::uint16_t* s2,
+                              const std::uint16_t* s3, std::size_t words, std::uint8_t* out)
+{
+    const hn::ScalableTag<std::uint16_t> d16;
+    const hn::RebindToSigned<decltype(d16)> di16;
+    const hn::Rebind<std::uint8_t, decltype(d16)> d8;
+    const std::size_t lanes = hn::Lanes(d16);
+    const auto half = hn::Set(d16, 32);
+    std::size_t k = 0;
+    for (; k + lanes <= words; k += lanes) {
+        const auto sum = oneThreeThreeOne(hn::LoadU(d16, s0 + k), hn::LoadU(d16, s1 + k), hn::LoadU(d16, s2 + k),
+                                          hn::LoadU(d16, s3 + k));
+        const auto bytes = hn::ShiftRight<6>(hn::Add(sum, half));
+        hn::StoreU(hn::DemoteTo(d8, hn::BitCast(di16, bytes)), d8, out + k);
+    }
+    return k;
 }
 
 }  // namespace HWY_NAMESPACE
@@ -67,20 +104,20 @@ HWY_AFTER_NAMESPACE();
 
 #if HWY_ONCE
 namespace reduce_kernels {
-HWY_EXPORT(verticalSumsVectors);
-HWY_EXPORT(innerSumsVectors);
+HWY_EXPORT(rowSumsVectors);
+HWY_EXPORT(columnSumsVectors);
 }  // namespace reduce_kernels
 
-void reduceVerticalSums(const std::uint8_t* r0, const std::uint8_t* r1, const std::uint8_t* r2, const std::uint8_t* r3,
-                        std::size_t bytes, std::uint16_t* out)
+void reduceRowSums(const std::uint8_t* pixels, std::size_t count, std::uint16_t* out)
 {
-    const std::size_t done = HWY_DYNAMIC_DISPATCH(reduce_kernels::verticalSumsVectors)(r0, r1, r2, r3, bytes, out);
-    reduceVerticalSumsScalar(r0, r1, r2, r3, done, bytes, out);
+    const std::size_t done = HWY_DYNAMIC_DISPATCH(reduce_kernels::rowSumsVectors)(pixels, count, out);
+    reduceRowSumsScalar(pixels, done, count, out);
 }
 
-void reduceInnerSums(const std::uint16_t* sums, std::size_t count, std::uint8_t* out)
+void reduceColumnSums(const std::uint16_t* s0, const std::uint16_t* s1, const std::uint16_t* s2,
+                      const std::uint16_t* s3, std::size_t words, std::uint8_t* out)
 {
-    const std::size_t done = HWY_DYNAMIC_DISPATCH(reduce_kernels::innerSumsVectors)(sums, count, out);
-    reduceInnerSumsScalar(sums, done, count, out);
+    const std::size_t done = HWY_DYNAMIC_DISPATCH(reduce_kernels::columnSumsVectors)(s0, s1, s2, s3, words, out);
+    reduceColumnSumsScalar(s0, s1, s2, s3, done, words, out);
 }
 #endif
