@@ -3,13 +3,24 @@
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "platform/graphics/kernels/ReduceByTwoKernels.cpp"
 #include <hwy/foreach_target.h>  // IWYU pragma: keep
+#include <hwy/cache_control.h>
 #include <hwy/highway.h>
+
+#include <cstdint>
 
 // Every sum is at most 255 · 64 + 32: 16-bit lanes hold the whole arithmetic.
 HWY_BEFORE_NAMESPACE();
 namespace reduce_kernels {
 namespace HWY_NAMESPACE {
 namespace hn = hwy::HWY_NAMESPACE;
+
+// A large picture's rows come from memory: a load of the bytes 4 KiB ahead, which
+// never faults, keeps enough of them on their way for the sums to keep up. Without
+// it a 4096² reduction waits on memory for a third of its row sums.
+HWY_INLINE void prefetchAhead(const std::uint8_t* p)
+{
+    hwy::Prefetch(reinterpret_cast<const std::uint8_t*>(reinterpret_cast<std::uintptr_t>(p) + 4096));
+}
 
 template <class V>
 HWY_INLINE V oneThreeThreeOne(V a, V b, V c, V d)
@@ -49,6 +60,7 @@ std::size_t rowSumsVectors(const std::uint8_t* pixels, std::size_t count, std::u
     std::size_t i = 0;
     for (; i + step <= count; i += step) {
         const std::uint8_t* p = pixels + i * 8;
+        prefetchAhead(p);
         const auto first = pairSums(d8, hn::TableLookupBytes(hn::LoadU(d8, p), pairs), oneThree);
         const auto last = pairSums(d8, hn::TableLookupBytes(hn::LoadU(d8, p + 8), pairs), threeOne);
         hn::StoreU(hn::Add(first, last), d16, out + i * 4);
@@ -69,6 +81,7 @@ std::size_t rowSumsVectors(const std::uint8_t* pixels, std::size_t count, std::u
     std::size_t i = 0;
     for (; i + step <= count; i += step) {
         const std::uint8_t* p = pixels + i * 8;
+        prefetchAhead(p);
         const auto load = [&](std::size_t pixel) { return hn::BitCast(d64, hn::PromoteTo(d16, hn::LoadU(d8, p + pixel * 4))); };
         const auto a0 = load(0), a1 = load(step), b0 = load(2), b1 = load(2 + step);
         const auto part = [&](auto v) { return hn::BitCast(d16, v); };
