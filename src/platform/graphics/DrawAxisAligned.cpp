@@ -45,6 +45,8 @@ void scalePixel(std::uint8_t* p, std::uint32_t factor)
 void applyEdgeCoverage(std::uint8_t* pixels, std::size_t stride, const IntRect& region, const Extent& ex,
                        const Extent& ey)
 {
+    const auto whole = [](const Extent& e) { return e.lo == std::floor(e.lo) && e.hi == std::floor(e.hi); };
+    if (whole(ex) && whole(ey)) return;  // every pixel fully covered
     const std::uint32_t left = coverage(region.x0, ex), right = coverage(region.x1 - 1, ex);
     const auto rowBytes = std::size_t(region.width()) * 4;
     for (std::int64_t j = region.y0; j < region.y1; ++j) {

@@ -75,11 +75,15 @@ bool reduceByTwo(const std::uint8_t* source, const AxisMapping& x, const AxisMap
         }
         return slot;
     };
+    std::int64_t inStrip = 0;  // rows of the strip written
     for (std::int64_t j = region.y0; j < region.y1; ++j) {
         const std::int64_t r = 2 * (j - oy);
-        reduceColumnSums(sumsOf(r - 1), sumsOf(r), sumsOf(r + 1), sumsOf(r + 2), words, out.row(j - region.y0));
-        const std::int64_t inStrip = (j - region.y0) % out.rows;
-        if (inStrip == out.rows - 1 || j == region.y1 - 1) done(j - region.y0 - inStrip, inStrip + 1);
+        reduceColumnSums(sumsOf(r - 1), sumsOf(r), sumsOf(r + 1), sumsOf(r + 2), words,
+                         out.data + std::size_t(inStrip) * out.stride);
+        if (++inStrip == out.rows || j == region.y1 - 1) {
+            done(j + 1 - region.y0 - inStrip, inStrip);
+            inStrip = 0;
+        }
     }
     return true;
 }

@@ -22,6 +22,19 @@ HWY_INLINE void prefetchAhead(const std::uint8_t* p)
     hwy::Prefetch(reinterpret_cast<const std::uint8_t*>(reinterpret_cast<std::uintptr_t>(p) + 4096));
 }
 
+// Calls step(i) for i = 0, n, 2n, … while a whole step fits in count, and once more at
+// count − n for the rest: the last step overlaps the one before, which is harmless as
+// each output is written, never added to. The outputs left to the scalar code.
+template <class Step>
+HWY_INLINE std::size_t allSteps(std::size_t count, std::size_t n, const Step& step)
+{
+    if (count < n) return 0;
+    std::size_t i = 0;
+    for (; i + n <= count; i += n) step(i);
+    if (i < count) step(count - n);
+    return count;
+}
+
 template <class V>
 HWY_INLINE V oneThreeThreeOne(V a, V b, V c, V d)
 {
@@ -56,16 +69,13 @@ std::size_t rowSumsVectors(const std::uint8_t* pixels, std::size_t count, std::u
     const auto pairs = hn::LoadDup128(d8, kPairs);
     const auto oneThree = hn::BitCast(d8, hn::Set(d16, 0x0301));
     const auto threeOne = hn::BitCast(d8, hn::Set(d16, 0x0103));
-    const std::size_t step = hn::Lanes(d8) / 8;
-    std::size_t i = 0;
-    for (; i + step <= count; i += step) {
+    return allSteps(count, hn::Lanes(d8) / 8, [&](std::size_t i) HWY_ATTR {
         const std::uint8_t* p = pixels + i * 8;
         prefetchAhead(p);
         const auto first = pairSums(d8, hn::TableLookupBytes(hn::LoadU(d8, p), pairs), oneThree);
         const auto last = pairSums(d8, hn::TableLookupBytes(hn::LoadU(d8, p + 8), pairs), threeOne);
         hn::StoreU(hn::Add(first, last), d16, out + i * 4);
-    }
-    return i;
+    });
 }
 #elif HWY_TARGET == HWY_SCALAR
 std::size_t rowSumsVectors(const std::uint8_t*, std::size_t, std::uint16_t*) { return 0; }
@@ -78,8 +88,7 @@ std::size_t rowSumsVectors(const std::uint8_t* pixels, std::size_t count, std::u
     const hn::Repartition<std::uint64_t, decltype(d16)> d64;
     const hn::Rebind<std::uint8_t, decltype(d16)> d8;
     const std::size_t step = hn::Lanes(d64);
-    std::size_t i = 0;
-    for (; i + step <= count; i += step) {
+    return allSteps(count, step, [&](std::size_t i) HWY_ATTR {
         const std::uint8_t* p = pixels + i * 8;
         prefetchAhead(p);
         const auto load = [&](std::size_t pixel) { return hn::BitCast(d64, hn::PromoteTo(d16, hn::LoadU(d8, p + pixel * 4))); };
@@ -88,8 +97,7 @@ std::size_t rowSumsVectors(const std::uint8_t* pixels, std::size_t count, std::u
         hn::StoreU(oneThreeThreeOne(part(hn::ConcatEven(d64, a1, a0)), part(hn::ConcatOdd(d64, a1, a0)),
                                     part(hn::ConcatEven(d64, b1, b0)), part(hn::ConcatOdd(d64, b1, b0))),
                    d16, out + i * 4);
-    }
-    return i;
+    });
 }
 #endif
 
@@ -99,16 +107,13 @@ std::size_t columnSumsVectors(const std::uint16_t* s0, const std::uint16_t* s1, 
     const hn::ScalableTag<std::uint16_t> d16;
     const hn::RebindToSigned<decltype(d16)> di16;
     const hn::Rebind<std::uint8_t, decltype(d16)> d8;
-    const std::size_t lanes = hn::Lanes(d16);
     const auto half = hn::Set(d16, 32);
-    std::size_t k = 0;
-    for (; k + lanes <= words; k += lanes) {
+    return allSteps(words, hn::Lanes(d16), [&](std::size_t k) HWY_ATTR {
         const auto sum = oneThreeThreeOne(hn::LoadU(d16, s0 + k), hn::LoadU(d16, s1 + k), hn::LoadU(d16, s2 + k),
                                           hn::LoadU(d16, s3 + k));
         const auto bytes = hn::ShiftRight<6>(hn::Add(sum, half));
         hn::StoreU(hn::DemoteTo(d8, hn::BitCast(di16, bytes)), d8, out + k);
-    }
-    return k;
+    });
 }
 
 }  // namespace HWY_NAMESPACE
