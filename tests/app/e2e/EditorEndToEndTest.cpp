@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <iostream>
 #include <map>
 #include <memory>
 
@@ -193,7 +194,16 @@ protected:
         original_ = pixelsIn(kDock);
         dock_ = startDock();
         ASSERT_NE(dock_, 0);
-        // A Dock under the sanitizers on a loaded machine can take a while to show.
+        // A Dock under the sanitizers on a loaded machine can take a while to show. On
+        // a machine running many X servers at once, a Dock has been seen to end at its
+        // start because its toolkit could not connect to the display (its output goes
+        // nowhere, as "open" leaves it); that is the machine's, not what this test
+        // checks, so such a Dock is started once more.
+        if (x_->waitForWindow("Dock", 40s).empty() && processState(dock_).ends_with(" is gone")) {
+            std::cerr << "the first Dock ended without a window; starting it once more\n";
+            dock_ = startDock();
+            ASSERT_NE(dock_, 0);
+        }
         ASSERT_FALSE(x_->waitForWindow("Dock", 40s).empty()) << "no Dock window; " << processState(dock_);
         originalShown_ = grab(dock_, "1-original");
 

@@ -22,6 +22,7 @@
 #include <string>
 #include <sys/prctl.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 #include <vector>
 
@@ -182,6 +183,15 @@ void end(pid_t pid)
     ::waitpid(pid, nullptr, 0);
 }
 
+// Until the terminal (the master side shares the slave's settings) no longer echoes,
+// or the deadline.
+void waitForEchoOff(int terminal, time_t deadline)
+{
+    termios settings{};
+    while (::tcgetattr(terminal, &settings) == 0 && (settings.c_lflag & ECHO) && std::time(nullptr) <= deadline)
+        ::usleep(1000);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -226,6 +236,10 @@ int main(int argc, char** argv)
         if (seen.find("Password:") != std::string::npos) {
             seen.clear();
             ++prompts;
+            // The agent prints the prompt and only then turns echo off, flushing what
+            // the terminal holds unread: a password typed in between is lost, and
+            // the agent waits for another. So it is typed once echo is off.
+            waitForEchoOff(terminal, deadline);
             std::string line = password + "\n";
             (void)!::write(terminal, line.data(), line.size());
         }
