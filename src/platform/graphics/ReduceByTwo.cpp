@@ -17,6 +17,10 @@
 #include <vector>
 
 namespace {
+// Output columns done at a time: a tile's four rows of sums (2 KiB each) and the
+// source bytes behind the two new ones fit the first-level cache together.
+constexpr std::int64_t kTileColumns = 256;
+
 bool isExactHalf(const AxisMapping& m)
 {
     // Four source pixels at least, so that mirroring at the edges stays inside.
@@ -67,19 +71,27 @@ bool reduceByTwo(const std::uint8_t* source, const AxisMapping& x, const AxisMap
     // Slot k & 3 holds the sums of source row k (before mirroring) once made.
     std::vector<std::uint16_t> ring(words * 4);
     std::int64_t made[4] = {INT64_MIN, INT64_MIN, INT64_MIN, INT64_MIN};
-    const auto sumsOf = [&](std::int64_t k) {
-        std::uint16_t* slot = ring.data() + std::size_t(k & 3) * words;
-        if (made[k & 3] != k) {
-            rowSums(source + mirrored(k, h) * w * 4, w, first, count, innerBegin, innerEnd, slot);
-            made[k & 3] = k;
-        }
-        return slot;
-    };
     std::int64_t inStrip = 0;  // rows of the strip written
     for (std::int64_t j = region.y0; j < region.y1; ++j) {
         const std::int64_t r = 2 * (j - oy);
-        reduceColumnSums(sumsOf(r - 1), sumsOf(r), sumsOf(r + 1), sumsOf(r + 2), words,
-                         out.data + std::size_t(inStrip) * out.stride);
+        std::uint16_t* slots[4];
+        std::int64_t fresh[4], freshCount = 0;  // the rows whose sums this output row makes
+        for (std::int64_t t = 0; t < 4; ++t) {
+            const std::int64_t k = r - 1 + t;
+            slots[t] = ring.data() + std::size_t(k & 3) * words;
+            if (made[k & 3] != k) made[k & 3] = fresh[freshCount++] = k;
+        }
+        std::uint8_t* o = out.data + std::size_t(inStrip) * out.stride;
+        // A tile at a time, so that the sums just made are still in the first-level
+        // cache when the column sums read them.
+        for (std::int64_t c = 0; c < count; c += kTileColumns) {
+            const std::int64_t n = std::min(kTileColumns, count - c);
+            for (std::int64_t f = 0; f < freshCount; ++f)
+                rowSums(source + mirrored(fresh[f], h) * w * 4, w, first + c, n, std::max(innerBegin, first + c),
+                        std::min(innerEnd, first + c + n), ring.data() + std::size_t(fresh[f] & 3) * words + c * 4);
+            const std::size_t at = std::size_t(c) * 4;
+            reduceColumnSums(slots[0] + at, slots[1] + at, slots[2] + at, slots[3] + at, std::size_t(n) * 4, o + at);
+        }
         if (++inStrip == out.rows || j == region.y1 - 1) {
             done(j + 1 - region.y0 - inStrip, inStrip);
             inStrip = 0;

@@ -1,6 +1,7 @@
 // The exact 2:1 reduction against the general resampler it stands in for, to the bit:
 // even and odd sizes, the smallest pictures it takes, offsets and regions that cut
-// into the picture (so that only some edge columns mirror), in strips of any height.
+// into the picture (so that only some edge columns mirror), rows wider than the
+// columns it sums at a time, in strips of any height.
 
 #include "platform/graphics/Resample_p.h"
 
@@ -24,6 +25,8 @@ constexpr HalfCase kHalfCases[] = {
     {200, 90, -7, 4, {10, 20, 60, 49}},   // a region inside: no edge column at all
     {130, 41, 0, 0, {0, 5, 40, 21}},      // the left edge only
     {131, 41, 0, 0, {30, 0, 66, 21}},     // the right edge only
+    {601, 9, 0, 0, {0, 0, 301, 5}},       // wider than a tile of columns: the last
+    {1100, 6, 5, 1, {40, 1, 540, 4}},     // tile's edge mirrors, or none at all
 };
 
 std::vector<std::uint8_t> randomPixels(std::int64_t count, unsigned seed)
