@@ -12,8 +12,10 @@
 #include "platform/graphics/kernels/ReduceByTwoKernels_p.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -33,6 +35,18 @@ std::int64_t mirrored(std::int64_t k, std::int64_t n)
     return k < 0 ? -k : k >= n ? 2 * (n - 1) - k : k;
 }
 
+// A pixel's four bytes as the four 16-bit lanes of one word, in memory order: the
+// sums of the edge columns (at most 255 · 8 a channel) then take one add a term.
+std::uint64_t widened(const std::uint8_t* pixel)
+{
+    static_assert(std::endian::native == std::endian::little, "lanes in memory order");
+    std::uint32_t bytes;
+    std::memcpy(&bytes, pixel, sizeof bytes);
+    std::uint64_t lanes = bytes;
+    lanes = (lanes | lanes << 16) & 0x0000FFFF0000FFFFu;
+    return (lanes | lanes << 8) & 0x00FF00FF00FF00FFu;
+}
+
 // The row sums of the output columns [first, first + count) along one source row.
 void rowSums(const std::uint8_t* row, std::int64_t n, std::int64_t first, std::int64_t count, std::int64_t innerBegin,
              std::int64_t innerEnd, std::uint16_t* out)
@@ -40,12 +54,10 @@ void rowSums(const std::uint8_t* row, std::int64_t n, std::int64_t first, std::i
     const auto mirroredSums = [&](std::int64_t from, std::int64_t to) {
         for (std::int64_t i = from; i < to; ++i) {
             const std::int64_t c = 2 * i;
-            const std::uint8_t* a = row + mirrored(c - 1, n) * 4;
-            const std::uint8_t* b = row + c * 4;
-            const std::uint8_t* d = row + mirrored(c + 1, n) * 4;
-            const std::uint8_t* e = row + mirrored(c + 2, n) * 4;
-            for (int ch = 0; ch < 4; ++ch)
-                out[(i - first) * 4 + ch] = static_cast<std::uint16_t>(a[ch] + 3 * (b[ch] + d[ch]) + e[ch]);
+            const auto pixel = [&](std::int64_t k) { return widened(row + k * 4); };
+            const std::uint64_t a = pixel(mirrored(c - 1, n)), b = pixel(c), d = pixel(mirrored(c + 1, n));
+            const std::uint64_t sums = a + 3 * (b + d) + pixel(mirrored(c + 2, n));
+            std::memcpy(out + (i - first) * 4, &sums, sizeof sums);
         }
     };
     if (innerBegin >= innerEnd) return mirroredSums(first, first + count);
