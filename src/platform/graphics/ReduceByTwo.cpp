@@ -23,6 +23,10 @@ namespace {
 // source bytes behind the two new ones fit the first-level cache together.
 constexpr std::int64_t kTileColumns = 256;
 
+// Pictures larger than this come from memory rather than the caches, and their row
+// sums prefetch (2048², 16 MiB, gains; 1024², 4 MiB, loses).
+constexpr std::size_t kReadAheadBytes = std::size_t{8} << 20;
+
 bool isExactHalf(const AxisMapping& m)
 {
     // Four source pixels at least, so that mirroring at the edges stays inside.
@@ -47,10 +51,17 @@ std::uint64_t widened(const std::uint8_t* pixel)
     return (lanes | lanes << 8) & 0x00FF00FF00FF00FFu;
 }
 
-// The row sums of the output columns [first, first + count) along one source row.
-void rowSums(const std::uint8_t* row, std::int64_t n, std::int64_t first, std::int64_t count, std::int64_t innerBegin,
-             std::int64_t innerEnd, std::uint16_t* out)
+// Output columns [first, first + count), of which [innerBegin, innerEnd) have all
+// their taps inside the row.
+struct Columns {
+    std::int64_t first, count, innerBegin, innerEnd;
+};
+
+// The row sums of `columns` along one source row of n pixels (readAhead: see
+// reduceRowSums).
+void rowSums(const std::uint8_t* row, std::int64_t n, const Columns& columns, bool readAhead, std::uint16_t* out)
 {
+    const auto [first, count, innerBegin, innerEnd] = columns;
     const auto mirroredSums = [&](std::int64_t from, std::int64_t to) {
         for (std::int64_t i = from; i < to; ++i) {
             const std::int64_t c = 2 * i;
@@ -63,7 +74,8 @@ void rowSums(const std::uint8_t* row, std::int64_t n, std::int64_t first, std::i
     if (innerBegin >= innerEnd) return mirroredSums(first, first + count);
     mirroredSums(first, innerBegin);
     // From pixel 2·innerBegin − 1, the first tap of the first inner column.
-    reduceRowSums(row + (2 * innerBegin - 1) * 4, std::size_t(innerEnd - innerBegin), out + (innerBegin - first) * 4);
+    reduceRowSums(row + (2 * innerBegin - 1) * 4, std::size_t(innerEnd - innerBegin), out + (innerBegin - first) * 4,
+                  readAhead);
     mirroredSums(innerEnd, first + count);
 }
 
@@ -80,6 +92,7 @@ bool reduceByTwo(const std::uint8_t* source, const AxisMapping& x, const AxisMap
     const std::int64_t innerBegin = std::max<std::int64_t>(first, 1);
     const std::int64_t innerEnd = std::min<std::int64_t>(first + count, (w - 2) / 2);
     const auto words = std::size_t(count) * 4;
+    const bool readAhead = std::size_t(w) * std::size_t(h) * 4 > kReadAheadBytes;
     // Slot k & 3 holds the sums of source row k (before mirroring) once made.
     std::vector<std::uint16_t> ring(words * 4);
     std::int64_t made[4] = {INT64_MIN, INT64_MIN, INT64_MIN, INT64_MIN};
@@ -98,9 +111,10 @@ bool reduceByTwo(const std::uint8_t* source, const AxisMapping& x, const AxisMap
         // cache when the column sums read them.
         for (std::int64_t c = 0; c < count; c += kTileColumns) {
             const std::int64_t n = std::min(kTileColumns, count - c);
+            const Columns tile{first + c, n, std::max(innerBegin, first + c), std::min(innerEnd, first + c + n)};
             for (std::int64_t f = 0; f < freshCount; ++f)
-                rowSums(source + mirrored(fresh[f], h) * w * 4, w, first + c, n, std::max(innerBegin, first + c),
-                        std::min(innerEnd, first + c + n), ring.data() + std::size_t(fresh[f] & 3) * words + c * 4);
+                rowSums(source + mirrored(fresh[f], h) * w * 4, w, tile, readAhead,
+                        ring.data() + std::size_t(fresh[f] & 3) * words + c * 4);
             const std::size_t at = std::size_t(c) * 4;
             reduceColumnSums(slots[0] + at, slots[1] + at, slots[2] + at, slots[3] + at, std::size_t(n) * 4, o + at);
         }

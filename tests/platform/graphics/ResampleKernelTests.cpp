@@ -167,9 +167,11 @@ TEST(ResampleKernelTest, ReductionByTwoSumsMatchTheReferenceOnEveryTarget)
             reduceColumnSumsScalar(sums[0].data(), sums[1].data(), sums[2].data(), sums[3].data(), 0, pixels * 4,
                                    columnRef.data());
             forEachKernelTarget([&] {
-                std::vector<std::uint16_t> rowOut(pixels * 4);
+                std::vector<std::uint16_t> rowOut(pixels * 4), rowReadingAhead(pixels * 4);
                 std::vector<std::uint8_t> columnOut(pixels * 4);
-                reduceRowSums(row.data() + offset, pixels, rowOut.data());
+                reduceRowSums(row.data() + offset, pixels, rowOut.data(), false);
+                reduceRowSums(row.data() + offset, pixels, rowReadingAhead.data(), true);
+                EXPECT_EQ(rowReadingAhead, rowRef) << pixels << " pixels, offset " << offset << ", reading ahead";
                 reduceColumnSums(sums[0].data(), sums[1].data(), sums[2].data(), sums[3].data(), pixels * 4,
                                  columnOut.data());
                 EXPECT_EQ(rowOut, rowRef) << pixels << " pixels, offset " << offset;

@@ -14,14 +14,6 @@ namespace reduce_kernels {
 namespace HWY_NAMESPACE {
 namespace hn = hwy::HWY_NAMESPACE;
 
-// A large picture's rows come from memory: a load of the bytes 4 KiB ahead, which
-// never faults, keeps enough of them on their way for the sums to keep up. Without
-// it a 4096² reduction waits on memory for a third of its row sums.
-HWY_INLINE void prefetchAhead(const std::uint8_t* p)
-{
-    hwy::Prefetch(reinterpret_cast<const std::uint8_t*>(reinterpret_cast<std::uintptr_t>(p) + 4096));
-}
-
 // Calls step(i) for i = 0, n, 2n, … while a whole step fits in count, and once more at
 // count − n for the rest: the last step overlaps the one before, which is harmless as
 // each output is written, never added to. The outputs left to the scalar code.
@@ -33,6 +25,22 @@ HWY_INLINE std::size_t allSteps(std::size_t count, std::size_t n, const Step& st
     for (; i + n <= count; i += n) step(i);
     if (i < count) step(count - n);
     return count;
+}
+
+// allSteps over the row sums of `pixels`, eight bytes an output. A large picture's
+// rows come from memory: with readAhead each step first asks for the bytes 4 KiB
+// ahead (a prefetch, which never faults), which keeps enough of them on their way for
+// the sums to keep up. The reduction alone, here: 2048² 2.1 → 1.8 ms and 4096² 9.5 →
+// 7.8 ms with it; 1024², which the caches hold, 0.23 → 0.25 ms.
+template <class Step>
+HWY_INLINE std::size_t rowSteps(const std::uint8_t* pixels, std::size_t count, std::size_t n, bool readAhead,
+                                const Step& step)
+{
+    if (!readAhead) return allSteps(count, n, step);
+    return allSteps(count, n, [&](std::size_t i) HWY_ATTR {
+        hwy::Prefetch(reinterpret_cast<const std::uint8_t*>(reinterpret_cast<std::uintptr_t>(pixels + i * 8) + 4096));
+        step(i);
+    });
 }
 
 template <class V>
@@ -61,7 +69,7 @@ HWY_INLINE hn::Vec<hn::Repartition<std::uint16_t, D8>> pairSums(D8, hn::Vec<D8> 
 // the same sixteen bytes eight further on, their last two. The shuffle pairs each
 // channel of pixels 2i and 2i + 1 (and of 2i + 2 and 2i + 3), so that one multiply-add
 // weighs a pair (1, 3) or (3, 1) and leaves the words in pixel order.
-std::size_t rowSumsVectors(const std::uint8_t* pixels, std::size_t count, std::uint16_t* out)
+std::size_t rowSumsVectors(const std::uint8_t* pixels, std::size_t count, std::uint16_t* out, bool readAhead)
 {
     const hn::ScalableTag<std::uint8_t> d8;
     const hn::Repartition<std::uint16_t, decltype(d8)> d16;
@@ -69,28 +77,26 @@ std::size_t rowSumsVectors(const std::uint8_t* pixels, std::size_t count, std::u
     const auto pairs = hn::LoadDup128(d8, kPairs);
     const auto oneThree = hn::BitCast(d8, hn::Set(d16, 0x0301));
     const auto threeOne = hn::BitCast(d8, hn::Set(d16, 0x0103));
-    return allSteps(count, hn::Lanes(d8) / 8, [&](std::size_t i) HWY_ATTR {
+    return rowSteps(pixels, count, hn::Lanes(d8) / 8, readAhead, [&](std::size_t i) HWY_ATTR {
         const std::uint8_t* p = pixels + i * 8;
-        prefetchAhead(p);
         const auto first = pairSums(d8, hn::TableLookupBytes(hn::LoadU(d8, p), pairs), oneThree);
         const auto last = pairSums(d8, hn::TableLookupBytes(hn::LoadU(d8, p + 8), pairs), threeOne);
         hn::StoreU(hn::Add(first, last), d16, out + i * 4);
     });
 }
 #elif HWY_TARGET == HWY_SCALAR
-std::size_t rowSumsVectors(const std::uint8_t*, std::size_t, std::uint16_t*) { return 0; }
+std::size_t rowSumsVectors(const std::uint8_t*, std::size_t, std::uint16_t*, bool) { return 0; }
 #else
 // A pixel's four words are one 64-bit lane, so the even and odd pixels of two vectors
 // part by one concatenation each.
-std::size_t rowSumsVectors(const std::uint8_t* pixels, std::size_t count, std::uint16_t* out)
+std::size_t rowSumsVectors(const std::uint8_t* pixels, std::size_t count, std::uint16_t* out, bool readAhead)
 {
     const hn::ScalableTag<std::uint16_t> d16;
     const hn::Repartition<std::uint64_t, decltype(d16)> d64;
     const hn::Rebind<std::uint8_t, decltype(d16)> d8;
     const std::size_t step = hn::Lanes(d64);
-    return allSteps(count, step, [&](std::size_t i) HWY_ATTR {
+    return rowSteps(pixels, count, step, readAhead, [&](std::size_t i) HWY_ATTR {
         const std::uint8_t* p = pixels + i * 8;
-        prefetchAhead(p);
         const auto load = [&](std::size_t pixel) { return hn::BitCast(d64, hn::PromoteTo(d16, hn::LoadU(d8, p + pixel * 4))); };
         const auto a0 = load(0), a1 = load(step), b0 = load(2), b1 = load(2 + step);
         const auto part = [&](auto v) { return hn::BitCast(d16, v); };
@@ -126,9 +132,9 @@ HWY_EXPORT(rowSumsVectors);
 HWY_EXPORT(columnSumsVectors);
 }  // namespace reduce_kernels
 
-void reduceRowSums(const std::uint8_t* pixels, std::size_t count, std::uint16_t* out)
+void reduceRowSums(const std::uint8_t* pixels, std::size_t count, std::uint16_t* out, bool readAhead)
 {
-    const std::size_t done = HWY_DYNAMIC_DISPATCH(reduce_kernels::rowSumsVectors)(pixels, count, out);
+    const std::size_t done = HWY_DYNAMIC_DISPATCH(reduce_kernels::rowSumsVectors)(pixels, count, out, readAhead);
     reduceRowSumsScalar(pixels, done, count, out);
 }
 

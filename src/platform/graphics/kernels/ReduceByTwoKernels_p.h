@@ -7,8 +7,10 @@
 #include <cstdint>
 
 // Output pixel i of `count` from the pixels 2i … 2i + 3 of `pixels` (four bytes each):
-// p0 + 3·(p1 + p2) + p3 per channel, at most 255 · 8. Reads pixels 0 … 2·count + 1.
-void reduceRowSums(const std::uint8_t* pixels, std::size_t count, std::uint16_t* out);
+// p0 + 3·(p1 + p2) + p3 per channel, at most 255 · 8. Reads pixels 0 … 2·count + 1;
+// with readAhead (for a picture larger than the caches) it also prefetches the bytes
+// 4 KiB past those it reads.
+void reduceRowSums(const std::uint8_t* pixels, std::size_t count, std::uint16_t* out, bool readAhead);
 void reduceRowSumsScalar(const std::uint8_t* pixels, std::size_t begin, std::size_t end, std::uint16_t* out);
 
 // Word k of four rows of row sums → (s0[k] + 3·(s1[k] + s2[k]) + s3[k] + 32) >> 6,
