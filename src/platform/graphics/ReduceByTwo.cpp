@@ -61,7 +61,8 @@ struct Columns {
 // reduceRowSums).
 void rowSums(const std::uint8_t* row, std::int64_t n, const Columns& columns, bool readAhead, std::uint16_t* out)
 {
-    const auto [first, count, innerBegin, innerEnd] = columns;
+    const std::int64_t first = columns.first, count = columns.count;
+    const std::int64_t innerBegin = columns.innerBegin, innerEnd = columns.innerEnd;
     const auto mirroredSums = [&](std::int64_t from, std::int64_t to) {
         for (std::int64_t i = from; i < to; ++i) {
             const std::int64_t c = 2 * i;
