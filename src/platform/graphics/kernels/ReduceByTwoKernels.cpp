@@ -16,7 +16,8 @@ namespace hn = hwy::HWY_NAMESPACE;
 
 // Calls step(i) for i = 0, n, 2n, … while a whole step fits in count, and once more at
 // count − n for the rest: the last step overlaps the one before, which is harmless as
-// each output is written, never added to. The outputs left to the scalar code.
+// each output is written, never added to. Returns the outputs done: all of them, or
+// none when fewer than n, which the scalar code then makes.
 template <class Step>
 HWY_INLINE std::size_t allSteps(std::size_t count, std::size_t n, const Step& step)
 {
