@@ -46,7 +46,10 @@ inline double median(std::vector<double>& times)
 }
 
 // Median wall time in milliseconds of `op`, with `setup` run untimed before each
-// round: at least 5 rounds (3 for slow ones) and until a second has been spent.
+// round: at least 5 rounds (3 for slow ones), until a second has been spent in `op` or
+// two have passed in all. A shared machine here slows everything by up to half for
+// spells of a few tenths of a second, so a short call is timed over seconds, not over
+// a fixed number of rounds that one such spell can hold whole.
 inline double medianMs(const std::function<void()>& op, const std::function<void()>& setup = {})
 {
     using Clock = std::chrono::steady_clock;
@@ -54,6 +57,7 @@ inline double medianMs(const std::function<void()>& op, const std::function<void
     double spent = 0;
     if (setup) setup();
     op();  // warm caches and lazy initialisation
+    const auto start = Clock::now();
     while (true) {
         if (setup) setup();
         const auto t0 = Clock::now();
@@ -62,7 +66,8 @@ inline double medianMs(const std::function<void()>& op, const std::function<void
         times.push_back(ms);
         spent += ms;
         const std::size_t least = times.front() > 300 ? 3 : 5;
-        if (times.size() >= least && (spent > 1000 || times.size() >= 200)) break;
+        const double passed = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        if (times.size() >= least && (spent > 1000 || passed > 2000)) break;
     }
     return median(times);
 }

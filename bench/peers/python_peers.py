@@ -21,11 +21,13 @@ DIR = sys.argv[1]
 
 
 def median_ms(op, setup=None):
-    """Median of at least 5 rounds (3 for slow ones), until a second has been spent."""
+    """Median of at least 5 rounds (3 for slow ones), until a second has been spent in
+    `op` or two have passed in all: short calls are timed over seconds, as in PeerRun.h."""
     if setup:
         setup()
     op()
     times = []
+    start = time.perf_counter()
     while True:
         if setup:
             setup()
@@ -33,7 +35,7 @@ def median_ms(op, setup=None):
         op()
         times.append((time.perf_counter() - t0) * 1000)
         least = 3 if times[0] > 300 else 5
-        if len(times) >= least and (sum(times) > 1000 or len(times) >= 200):
+        if len(times) >= least and (sum(times) > 1000 or time.perf_counter() - start > 2):
             return statistics.median(times)
 
 

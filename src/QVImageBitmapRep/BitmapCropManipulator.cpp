@@ -75,10 +75,11 @@ ARGBContext canvasWithPicture(const BitmapContextManipulator& manipulator, CGRec
                         static_cast<std::int64_t>(top));
         return canvas;
     }
-    ARGBContext canvas = CGContextCreator::newARGBBitmapContextWithSize(frame.size);
-    CGContextDrawImage(canvas.get(),
-                       CGRectMake(-frame.origin.x, -bottom, static_cast<double>(size.x), static_cast<double>(size.y)),
-                       picture.get());
+    ARGBContext canvas = CGContextCreator::newARGBBitmapContextToOverwrite(frame.size);
+    CGContextReplaceWithImage(canvas.get(),
+                              CGRectMake(-frame.origin.x, -bottom, static_cast<double>(size.x),
+                                         static_cast<double>(size.y)),
+                              picture.get());
     return canvas;
 }
 

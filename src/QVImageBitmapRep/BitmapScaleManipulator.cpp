@@ -30,11 +30,12 @@ void redrawInFrame(BitmapScaleManipulator& manipulator, BMPoint frame, Proportio
     const double dh = static_cast<double>(current.y) * scale;
     const double fw = static_cast<double>(frame.x);
     const double fh = static_cast<double>(frame.y);
-    ARGBContext canvas = CGContextCreator::newARGBBitmapContextWithSize(CGSizeMake(fw, fh));
+    // The draw writes every pixel, the margins too: the canvas is not cleared first.
+    ARGBContext canvas = CGContextCreator::newARGBBitmapContextToOverwrite(CGSizeMake(fw, fh));
     {
         // Let go before the old context goes, so that the snapshot needs no copy.
         const CFRef<CGImage> picture = manipulator.CGImage();
-        CGContextDrawImage(canvas.get(), CGRectMake(fw / 2 - dw / 2, fh / 2 - dh / 2, dw, dh), picture.get());
+        CGContextReplaceWithImage(canvas.get(), CGRectMake(fw / 2 - dw / 2, fh / 2 - dh / 2, dw, dh), picture.get());
     }
     manipulator.setContext(std::move(canvas));
 }
@@ -45,11 +46,11 @@ void BitmapScaleManipulator::setSize(BMPoint size)
 {
     const double width = static_cast<double>(size.x);
     const double height = static_cast<double>(size.y);
-    ARGBContext canvas = CGContextCreator::newARGBBitmapContextWithSize(CGSizeMake(width, height));
+    ARGBContext canvas = CGContextCreator::newARGBBitmapContextToOverwrite(CGSizeMake(width, height));
     {
         // Let go before the old context goes, so that the snapshot needs no copy.
         const CFRef<::CGImage> picture = CGImage();
-        CGContextDrawImage(canvas.get(), CGRectMake(0, 0, width, height), picture.get());
+        CGContextReplaceWithImage(canvas.get(), CGRectMake(0, 0, width, height), picture.get());
     }
     setContext(std::move(canvas));
 }

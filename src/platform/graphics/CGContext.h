@@ -41,3 +41,8 @@ void CGContextClearRect(CGContextRef context, CGRect rect);
 // Reductions average by area, enlargements and rotations interpolate, and a mapping
 // of whole pixels at the same size copies every byte. No image draws nothing.
 void CGContextDrawImage(CGContextRef context, CGRect rect, CGImageRef image);
+
+// Leaves the bitmap as clearing all of it (clip or not) to transparent black and then
+// CGContextDrawImage would, without reading what it held: for a bitmap just made, whose
+// memory need not be cleared first.
+void CGContextReplaceWithImage(CGContextRef context, CGRect rect, CGImageRef image);

@@ -4,6 +4,9 @@
 #include "platform/graphics/CGContext_p.h"
 #include "platform/graphics/DrawImage_p.h"
 
+#include <cstring>
+#include <optional>
+
 namespace {
 // A rectangle with a negative side means the same area as its positive twin.
 CGRect standardized(CGRect rect)
@@ -20,19 +23,56 @@ CGAffineTransform imageToUser(CGRect rect, CGImageRef image)
     const double w = double(CGImageGetWidth(image)), h = double(CGImageGetHeight(image));
     return {rect.size.width / w, 0, 0, -rect.size.height / h, rect.origin.x, rect.origin.y + rect.size.height};
 }
+
+// Image space to device space for drawing `image` in `rect`, or none when nothing would
+// be drawn: no image, an empty rectangle, or a mapping that is not finite or is flat.
+std::optional<CGAffineTransform> imageToDevice(const BitmapContext& context, CGRect rect, CGImageRef image)
+{
+    if (!image) return std::nullopt;
+    rect = standardized(rect);
+    if (!(rect.size.width > 0 && rect.size.height > 0)) return std::nullopt;
+    const CGAffineTransform toDevice =
+        snapNearWholeNumbers(CGAffineTransformConcat(imageToUser(rect, image), userToDevice(context)));
+    if (!invert(toDevice)) return std::nullopt;
+    return toDevice;
+}
+
+bool isAxisAligned(const CGAffineTransform& t)
+{
+    return t.b == 0 && t.c == 0;
+}
+
+void draw(BitmapContext& context, CGImageRef image, const CGAffineTransform& toDevice)
+{
+    if (isAxisAligned(toDevice))
+        drawAxisAligned(context, image, toDevice);
+    else
+        drawTransformed(context, image, toDevice);
+}
+
+void clearAll(BitmapContext& context)
+{
+    for (std::size_t y = 0; y < context.height; ++y)
+        std::memset(context.data + y * context.bytesPerRow, 0, context.width * 4);
+}
 }  // namespace
 
 void CGContextDrawImage(CGContextRef context, CGRect rect, CGImageRef image)
 {
-    if (!context || !image) return;
-    rect = standardized(rect);
-    if (!(rect.size.width > 0 && rect.size.height > 0)) return;
-    const CGAffineTransform toDevice =
-        snapNearWholeNumbers(CGAffineTransformConcat(imageToUser(rect, image), userToDevice(impl(context))));
-    if (!invert(toDevice)) return;  // not finite, or flat: nothing to see
+    if (!context) return;
+    const auto toDevice = imageToDevice(impl(context), rect, image);
+    if (!toDevice) return;
     prepareToWrite(impl(context));
-    if (toDevice.b == 0 && toDevice.c == 0)
-        drawAxisAligned(impl(context), image, toDevice);
-    else
-        drawTransformed(impl(context), image, toDevice);
+    draw(impl(context), image, *toDevice);
+}
+
+void CGContextReplaceWithImage(CGContextRef context, CGRect rect, CGImageRef image)
+{
+    if (!context) return;
+    BitmapContext& bitmap = impl(context);
+    prepareToWrite(bitmap);
+    const auto toDevice = imageToDevice(bitmap, rect, image);
+    if (toDevice && isAxisAligned(*toDevice) && replaceAxisAligned(bitmap, image, *toDevice)) return;
+    clearAll(bitmap);
+    if (toDevice) draw(bitmap, image, *toDevice);
 }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 // Rows resampled and composited at a time. The general resampler keeps the source rows
@@ -73,38 +74,95 @@ bool isClearAndUnclipped(const BitmapContext& context, const IntRect& region)
             return false;
     return true;
 }
-}  // namespace
 
-void drawAxisAligned(BitmapContext& context, CGImageRef image, const CGAffineTransform& imageToDevice)
+struct Draw {
+    AxisMapping x, y;
+    Extent ex, ey;
+    IntRect region;  // the device pixels the picture touches, inside the drawable bounds
+    const std::uint8_t* source;
+
+    // The picture's pixel that lands on the region's first, for a whole-pixel copy.
+    const std::uint8_t* copiedFrom() const
+    {
+        const auto column = region.x0 - std::int64_t(x.offset), row = region.y0 - std::int64_t(y.offset);
+        return source + (row * x.sourceLength + column) * 4;
+    }
+};
+
+Draw drawOf(const BitmapContext& context, CGImageRef image, const CGAffineTransform& imageToDevice)
 {
     const AxisMapping x{imageToDevice.a, imageToDevice.tx, std::int64_t(CGImageGetWidth(image))};
     const AxisMapping y{imageToDevice.d, imageToDevice.ty, std::int64_t(CGImageGetHeight(image))};
     const Extent ex = extentOf(x), ey = extentOf(y);
-    const IntRect region = pixelsTouched(ex.lo, ey.lo, ex.hi, ey.hi, drawableBounds(context));
-    if (region.empty()) return;
-    const std::uint8_t* source = CGImageGetPremultipliedARGBData(image);
-    if (isWholePixelCopy(x) && isWholePixelCopy(y)) {
-        // Every pixel lands on one pixel at full coverage: compose straight from the picture.
-        const auto column = region.x0 - std::int64_t(x.offset), row = region.y0 - std::int64_t(y.offset);
-        return compositeOver(context, source + (row * x.sourceLength + column) * 4, x.sourceLength * 4, region);
-    }
-    if (isClearAndUnclipped(context, region)) {
-        std::uint8_t* origin = context.data + std::size_t(region.y0) * context.bytesPerRow + std::size_t(region.x0) * 4;
-        const Strips rows{origin, context.bytesPerRow, region.height()};
-        resampleAxisAlignedInStrips(source, x, y, region, rows, [&](std::int64_t first, std::int64_t count) {
-            const IntRect strip{region.x0, region.y0 + first, region.x1, region.y0 + first + count};
-            applyEdgeCoverage(rows.row(first), rows.stride, strip, ex, ey);
-        });
+    return {x, y, ex, ey, pixelsTouched(ex.lo, ey.lo, ex.hi, ey.hi, drawableBounds(context)),
+            CGImageGetPremultipliedARGBData(image)};
+}
+
+// The draw's region as source-over onto transparent black leaves it, written straight
+// into the bitmap's rows.
+void drawOntoClear(BitmapContext& context, const Draw& d)
+{
+    const IntRect& region = d.region;
+    std::uint8_t* origin = context.data + std::size_t(region.y0) * context.bytesPerRow + std::size_t(region.x0) * 4;
+    if (isWholePixelCopy(d.x) && isWholePixelCopy(d.y)) {
+        for (std::int64_t j = 0; j < region.height(); ++j)
+            std::memcpy(origin + std::size_t(j) * context.bytesPerRow,
+                        d.copiedFrom() + std::size_t(j * d.x.sourceLength) * 4, std::size_t(region.width()) * 4);
         return;
     }
+    const Strips rows{origin, context.bytesPerRow, region.height()};
+    resampleAxisAlignedInStrips(d.source, d.x, d.y, region, rows, [&](std::int64_t first, std::int64_t count) {
+        const IntRect strip{region.x0, region.y0 + first, region.x1, region.y0 + first + count};
+        applyEdgeCoverage(rows.row(first), rows.stride, strip, d.ex, d.ey);
+    });
+}
+
+// Every pixel of the bitmap outside `region` becomes transparent black.
+void clearAround(BitmapContext& context, const IntRect& region)
+{
+    const auto clear = [&](std::int64_t y, std::int64_t x0, std::int64_t x1) {
+        if (x1 > x0)
+            std::memset(context.data + std::size_t(y) * context.bytesPerRow + std::size_t(x0) * 4, 0,
+                        std::size_t(x1 - x0) * 4);
+    };
+    const auto width = std::int64_t(context.width);
+    for (std::int64_t y = 0; y < std::int64_t(context.height); ++y) {
+        if (region.empty() || y < region.y0 || y >= region.y1) {
+            clear(y, 0, width);
+        } else {
+            clear(y, 0, region.x0);
+            clear(y, region.x1, width);
+        }
+    }
+}
+}  // namespace
+
+void drawAxisAligned(BitmapContext& context, CGImageRef image, const CGAffineTransform& imageToDevice)
+{
+    const Draw d = drawOf(context, image, imageToDevice);
+    const IntRect& region = d.region;
+    if (region.empty()) return;
+    // Every pixel lands on one pixel at full coverage: compose straight from the picture.
+    if (isWholePixelCopy(d.x) && isWholePixelCopy(d.y))
+        return compositeOver(context, d.copiedFrom(), d.x.sourceLength * 4, region);
+    if (isClearAndUnclipped(context, region)) return drawOntoClear(context, d);
     // A strip at a time, each composited while it is in the cache: no picture-sized
     // scratch beside the canvas.
     const std::int64_t stripRows = std::min<std::int64_t>(region.height(), kStripRows);
     const Scratch pixels(std::size_t(region.width() * stripRows) * 4);
     const Strips strips{pixels.data(), std::size_t(region.width()) * 4, stripRows};
-    resampleAxisAlignedInStrips(source, x, y, region, strips, [&](std::int64_t first, std::int64_t rows) {
+    resampleAxisAlignedInStrips(d.source, d.x, d.y, region, strips, [&](std::int64_t first, std::int64_t rows) {
         const IntRect strip{region.x0, region.y0 + first, region.x1, region.y0 + first + rows};
-        applyEdgeCoverage(pixels.data(), strips.stride, strip, ex, ey);
+        applyEdgeCoverage(pixels.data(), strips.stride, strip, d.ex, d.ey);
         compositeOver(context, pixels.data(), region.width() * 4, strip);
     });
+}
+
+bool replaceAxisAligned(BitmapContext& context, CGImageRef image, const CGAffineTransform& imageToDevice)
+{
+    if (context.state.clip) return false;
+    const Draw d = drawOf(context, image, imageToDevice);
+    if (!d.region.empty()) drawOntoClear(context, d);
+    clearAround(context, d.region);
+    return true;
 }

@@ -7,5 +7,9 @@
 
 // For transforms without rotation or shear (b = c = 0): separable resampling.
 void drawAxisAligned(BitmapContext& context, CGImageRef image, const CGAffineTransform& imageToDevice);
+// The same draw onto a bitmap whose pixels count as transparent black whatever they
+// hold: every pixel is written, none read. False, with nothing written, where a clip
+// would leave pixels the draw does not reach.
+bool replaceAxisAligned(BitmapContext& context, CGImageRef image, const CGAffineTransform& imageToDevice);
 // For every other invertible transform: bilinear sampling (BilinearSampler_p.h).
 void drawTransformed(BitmapContext& context, CGImageRef image, const CGAffineTransform& imageToDevice);

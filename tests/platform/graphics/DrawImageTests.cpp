@@ -232,6 +232,51 @@ TEST(DrawImageTest, FreshCanvasGetsTheSameBytesStraightAsThroughStrips)
     }
 }
 
+// Replacing a bitmap's pixels with a picture must leave what clearing it and drawing
+// would, and never show what the bitmap held before (filled here with a value no draw
+// makes).
+TEST(DrawImageTest, ReplacingLeavesWhatClearingAndDrawingLeave)
+{
+    CFRef<CGImage> image = makeImage(37, 26, [](auto x, auto y) { return patternPixel(x, y, false); });
+    enum class Setting { none, rotated, clipped };
+    struct Case {
+        const char* name;
+        CGRect rect;
+        Setting setting;
+        bool withImage;
+    };
+    const Case cases[] = {
+        {"exactly half, margins around", CGRectMake(1, 2, 18.5, 13), Setting::none, true},
+        {"the whole bitmap", CGRectMake(0, 0, 40, 30), Setting::none, true},
+        {"every edge fractional", CGRectMake(0.25, 1.5, 11.3, 9.7), Setting::none, true},
+        {"enlarged, cut by the bitmap", CGRectMake(-3, 4, 50.6, 33.2), Setting::none, true},
+        {"flipped on both axes", CGRectMake(30, 20, -23.5, -13), Setting::none, true},
+        {"whole pixels at the same size", CGRectMake(2, 3, 37, 26), Setting::none, true},
+        {"whole pixels, cut by the bitmap", CGRectMake(8, -5, 37, 26), Setting::none, true},
+        {"outside the bitmap", CGRectMake(100, 100, 10, 10), Setting::none, true},
+        {"rotated", CGRectMake(-10, -8, 20, 16), Setting::rotated, true},
+        {"clipped", CGRectMake(0, 0, 40, 30), Setting::clipped, true},
+        {"no image", CGRectMake(0, 0, 40, 30), Setting::none, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bitmap replaced(40, 30, {0x5a, 0xa5, 0x3c, 0xc3}), expected(40, 30);
+        for (CGContextRef context : {replaced.context(), expected.context()}) {
+            if (c.setting == Setting::rotated) {
+                CGContextTranslateCTM(context, 20, 15);
+                CGContextRotateCTM(context, 0.4);
+            } else if (c.setting == Setting::clipped) {
+                CGContextAddEllipseInRect(context, CGRectMake(3, 2, 30, 25));
+                CGContextClip(context);
+            }
+        }
+        CGImageRef drawn = c.withImage ? image.get() : nullptr;
+        CGContextReplaceWithImage(replaced.context(), c.rect, drawn);
+        CGContextDrawImage(expected.context(), c.rect, drawn);
+        EXPECT_TRUE(bitmapMatches(replaced, [&](std::size_t x, std::size_t y) { return expected.at(x, y); }));
+    }
+}
+
 struct HostileCase {
     const char* name;
     CGRect rect;
