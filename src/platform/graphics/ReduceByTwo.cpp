@@ -27,6 +27,14 @@ constexpr std::int64_t kTileColumns = 256;
 // sums prefetch (2048², 16 MiB, gains; 1024², 4 MiB, loses).
 constexpr std::size_t kReadAheadBytes = std::size_t{8} << 20;
 
+// Asks for the lines of [bytes, bytes + count) to be fetched for writing: the output
+// rows of a large picture are not in the caches, and each store to a line not yet there
+// waits for it. A hint, which never faults.
+void prefetchForWriting(const std::uint8_t* bytes, std::size_t count)
+{
+    for (std::size_t b = 0; b < count; b += 64) __builtin_prefetch(bytes + b, 1, 3);
+}
+
 bool isExactHalf(const AxisMapping& m)
 {
     // Four source pixels at least, so that mirroring at the edges stays inside.
@@ -117,6 +125,9 @@ bool reduceByTwo(const std::uint8_t* source, const AxisMapping& x, const AxisMap
                 rowSums(source + mirrored(fresh[f], h) * w * 4, w, tile, readAhead,
                         ring.data() + std::size_t(fresh[f] & 3) * words + c * 4);
             const std::size_t at = std::size_t(c) * 4;
+            // The next tile's output, while this one's sums are made.
+            if (readAhead && c + n < count)
+                prefetchForWriting(o + at + std::size_t(n) * 4, std::size_t(std::min(kTileColumns, count - c - n)) * 4);
             reduceColumnSums(slots[0] + at, slots[1] + at, slots[2] + at, slots[3] + at, std::size_t(n) * 4, o + at);
         }
         if (++inStrip == out.rows || j == region.y1 - 1) {
