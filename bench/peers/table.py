@@ -35,7 +35,7 @@ ROWS = [
     ("fillEllipse4096", "drawEllipseInFrame:color: 4096²", None, "≤ 1.0 × cairo", 1.0, "cairo"),
     ("invert4096", "invertColors 4096²", "memcpy64MiB", "≤ 1.0 × memcpy", 1.0, "limit"),
     ("brightness4096", "setBrightness: 4096²", "memcpy64MiB", "≤ 2.0 × memcpy", 2.0, "limit"),
-    ("quality4096", "setQuality: 0.5, 4096²", None, "—", None, None),
+    ("quality4096", "setQuality: 0.5, 4096²", None, "≤ 1.0 × fastest", 1.0, None),
     ("copy4096", "copyWithZone 4096²", "memcpy64MiB", "—", None, "limit"),
     ("photoJPEG", "18-MP JPEG photo into a rep (imageBitmapRepWithImage)", "photoJPEG:libjpeg-turbo",
      "≤ 1.1 × libjpeg-turbo", 1.1, "limit"),
