@@ -1,6 +1,7 @@
 """Judges the reductions and prints the comparison table.
 
 Usage: /usr/bin/python3 table.py DIR RESULTS.jsonl...
+A measurement found in several files (rounds) counts with its fastest time.
 Quality of a reduction: the 1-pixel checkerboard must come out uniform grey (every
 colour byte within ±2 of 127.5, alpha 255), and the photo's PSNR is taken against a
 reduction computed in double precision with a Lanczos-3 filter. A setting that fails
@@ -107,10 +108,16 @@ def ms_text(ms):
 
 
 def main():
-    results = []
+    # The same measurement from several rounds: the best one counts.
+    best_of = {}
     for path in sys.argv[2:]:
         with open(path) as f:
-            results += [json.loads(line) for line in f if line.startswith("{")]
+            for r in (json.loads(line) for line in f if line.startswith("{")):
+                key = (r["row"], r["peer"], r.get("setting"))
+                kept = best_of.get(key)
+                if kept is None or ("ms" in r and r["ms"] < kept["ms"]):
+                    best_of[key] = r
+    results = list(best_of.values())
     quality = judge()
     by_row = collections.defaultdict(list)
     for r in results:
