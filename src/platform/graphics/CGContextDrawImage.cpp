@@ -4,7 +4,6 @@
 #include "platform/graphics/CGContext_p.h"
 #include "platform/graphics/DrawImage_p.h"
 
-#include <cstring>
 #include <optional>
 
 namespace {
@@ -49,12 +48,6 @@ void draw(BitmapContext& context, CGImageRef image, const CGAffineTransform& toD
     else
         drawTransformed(context, image, toDevice);
 }
-
-void clearAll(BitmapContext& context)
-{
-    for (std::size_t y = 0; y < context.height; ++y)
-        std::memset(context.data + y * context.bytesPerRow, 0, context.width * 4);
-}
 }  // namespace
 
 void CGContextDrawImage(CGContextRef context, CGRect rect, CGImageRef image)
@@ -73,6 +66,6 @@ void CGContextReplaceWithImage(CGContextRef context, CGRect rect, CGImageRef ima
     prepareToWrite(bitmap);
     const auto toDevice = imageToDevice(bitmap, rect, image);
     if (toDevice && isAxisAligned(*toDevice) && replaceAxisAligned(bitmap, image, *toDevice)) return;
-    clearAll(bitmap);
+    clearAround(bitmap, IntRect{});
     if (toDevice) draw(bitmap, image, *toDevice);
 }

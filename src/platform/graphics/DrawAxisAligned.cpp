@@ -117,24 +117,6 @@ void drawOntoClear(BitmapContext& context, const Draw& d)
     });
 }
 
-// Every pixel of the bitmap outside `region` becomes transparent black.
-void clearAround(BitmapContext& context, const IntRect& region)
-{
-    const auto clear = [&](std::int64_t y, std::int64_t x0, std::int64_t x1) {
-        if (x1 > x0)
-            std::memset(context.data + std::size_t(y) * context.bytesPerRow + std::size_t(x0) * 4, 0,
-                        std::size_t(x1 - x0) * 4);
-    };
-    const auto width = std::int64_t(context.width);
-    for (std::int64_t y = 0; y < std::int64_t(context.height); ++y) {
-        if (region.empty() || y < region.y0 || y >= region.y1) {
-            clear(y, 0, width);
-        } else {
-            clear(y, 0, region.x0);
-            clear(y, region.x1, width);
-        }
-    }
-}
 }  // namespace
 
 void drawAxisAligned(BitmapContext& context, CGImageRef image, const CGAffineTransform& imageToDevice)
@@ -165,4 +147,22 @@ bool replaceAxisAligned(BitmapContext& context, CGImageRef image, const CGAffine
     if (!d.region.empty()) drawOntoClear(context, d);
     clearAround(context, d.region);
     return true;
+}
+
+void clearAround(BitmapContext& context, const IntRect& region)
+{
+    const auto clear = [&](std::int64_t y, std::int64_t x0, std::int64_t x1) {
+        if (x1 > x0)
+            std::memset(context.data + std::size_t(y) * context.bytesPerRow + std::size_t(x0) * 4, 0,
+                        std::size_t(x1 - x0) * 4);
+    };
+    const auto width = std::int64_t(context.width);
+    for (std::int64_t y = 0; y < std::int64_t(context.height); ++y) {
+        if (region.empty() || y < region.y0 || y >= region.y1) {
+            clear(y, 0, width);
+        } else {
+            clear(y, 0, region.x0);
+            clear(y, region.x1, width);
+        }
+    }
 }

@@ -11,5 +11,8 @@ void drawAxisAligned(BitmapContext& context, CGImageRef image, const CGAffineTra
 // hold: every pixel is written, none read. False, with nothing written, where a clip
 // would leave pixels the draw does not reach.
 bool replaceAxisAligned(BitmapContext& context, CGImageRef image, const CGAffineTransform& imageToDevice);
+// Every pixel of the bitmap outside `region` (all of them for an empty one) becomes
+// transparent black, clip or not.
+void clearAround(BitmapContext& context, const IntRect& region);
 // For every other invertible transform: bilinear sampling (BilinearSampler_p.h).
 void drawTransformed(BitmapContext& context, CGImageRef image, const CGAffineTransform& imageToDevice);
