@@ -49,10 +49,11 @@ void inBands(BitmapContext& context, DevicePolygon polygon, Use use)
     if (area.empty()) return;
     prepareToWrite(context);
     const Stores stores = storesFor(area);
+    const ShapeEdges edges(shapes, area);
     CoverageRasterizer rasterizer(area.width());
     CoverageMask band;
     for (std::int64_t y = area.y0; y < area.y1; y += kBandRows) {
-        rasterizer.rasterize(shapes, {area.x0, y, area.x1, std::min(y + kBandRows, area.y1)}, band);
+        rasterizer.rasterize(edges, {area.x0, y, area.x1, std::min(y + kBandRows, area.y1)}, band);
         use(context, band, stores);
     }
 }

@@ -27,6 +27,17 @@ void applyClip(const BitmapContext& context, CoverageMask& coverage)
     if (context.state.clip) coverage.intersectWith(*context.state.clip);
 }
 
+// A shape too large for the caches has its partly covered pixels, read before they
+// are written, in rows too far apart for the hardware to fetch ahead: each would wait
+// on memory (a 4096² ellipse's fill spent 40 % of its time there). So the pixels at
+// both ends of the next row's covered columns are asked for while a row is filled.
+void prefetchEnds(const std::uint8_t* row, const ColumnSpan& span)
+{
+    if (span.empty()) return;
+    __builtin_prefetch(row + span.begin * 4);
+    __builtin_prefetch(row + (span.end - 1) * 4);
+}
+
 // overRow through a coverage row; onto a row of transparent black (a fresh canvas
 // drawn through a clip) it reduces to the source scaled by the coverage.
 void masked(const std::uint8_t* src, const std::uint8_t* mask, std::uint8_t* dst, std::int64_t count)
@@ -82,9 +93,19 @@ void fillCoverage(BitmapContext& context, CoverageMask& coverage, Stores stores)
     const IntRect& r = coverage.area;
     if (r.empty()) return;
     const std::array<std::uint8_t, 4> colour = premultipliedColor(context.state.fillColor);
-    for (std::int64_t y = r.y0; y < r.y1; ++y)
-        fillRow(colour, coverage.bits.data() + (y - r.y0) * coverage.stride, rowAt(context, y) + r.x0 * 4,
-                std::size_t(r.width()), stores);
+    // Only the covered columns of a row are filled; each row's are found while the
+    // row before is filled.
+    ColumnSpan next = coverage.coveredColumns(0);
+    for (std::int64_t y = r.y0; y < r.y1; ++y) {
+        const ColumnSpan span = next;
+        if (y + 1 < r.y1) {
+            next = coverage.coveredColumns(y + 1 - r.y0);
+            if (stores == Stores::Streamed) prefetchEnds(rowAt(context, y + 1) + r.x0 * 4, next);
+        }
+        if (span.empty()) continue;
+        fillRow(colour, coverage.bits.data() + (y - r.y0) * coverage.stride + span.begin,
+                rowAt(context, y) + (r.x0 + span.begin) * 4, std::size_t(span.end - span.begin), stores);
+    }
     if (stores == Stores::Streamed) finishStreamedStores();
 }
 

@@ -27,6 +27,34 @@ struct CoverageMask {
     ColumnSpan coveredColumns(std::int64_t row) const;
 };
 
+// A shape's polygons with their edges filed by the bands of rows of `limit` they
+// cross: made once for a shape rasterised a band at a time, it spares each band a walk
+// over every edge (an ellipse has up to 16384). It refers to `polygons`, which must
+// outlive it.
+class ShapeEdges {
+public:
+    ShapeEdges(const std::vector<DevicePolygon>& polygons, const IntRect& limit);
+
+    struct Polygon {
+        const DevicePolygon* points = nullptr;
+        bool usable = false;  // three vertices or more, all finite
+        double top = 0, bottom = 0;
+        // Edge i runs from vertex i to the next. Those crossing rows of filing band
+        // firstBand + k (bands of rows counted from the limit's top) are edges[starts[k]] …
+        // edges[starts[k + 1] − 1], in the polygon's order; with everyEdge (too many
+        // filings to keep) each band walks them all.
+        bool everyEdge = false;
+        std::int64_t firstBand = 0;
+        std::vector<std::uint32_t> starts, edges;
+    };
+    const IntRect& limit() const { return limit_; }
+    const std::vector<Polygon>& polygons() const { return polygons_; }
+
+private:
+    IntRect limit_;
+    std::vector<Polygon> polygons_;
+};
+
 // Exact-area rasterising with accumulation rows kept between calls, for a shape made
 // and used a band of rows at a time: the rows are cleared once, not once per band.
 class CoverageRasterizer {
@@ -40,6 +68,8 @@ public:
     CoverageMask rasterize(const std::vector<DevicePolygon>& polygons, const IntRect& area);
     // The same into `mask`, whose memory is used again.
     void rasterize(const std::vector<DevicePolygon>& polygons, const IntRect& area, CoverageMask& mask);
+    // The same for a shape filed once: `area` lies within the shape's limit.
+    void rasterize(const ShapeEdges& shape, const IntRect& area, CoverageMask& mask);
 
     struct Band;
 

@@ -85,6 +85,7 @@ void drawTransformed(BitmapContext& context, CGImageRef image, const CGAffineTra
     const std::vector<DevicePolygon> outline{rectPolygon(CGRectMake(0, 0, double(CGImageGetWidth(image)),
                                                                     double(CGImageGetHeight(image))), imageToDevice)};
     const std::int64_t rows = std::min(kStripRows, region.height());
+    const ShapeEdges edges(outline, region);
     CoverageRasterizer rasterizer(region.width());
     // The sampler writes only where the outline covers; the rest is never used.
     const Scratch strip(std::size_t(region.width() * rows) * 4);
@@ -92,7 +93,7 @@ void drawTransformed(BitmapContext& context, CGImageRef image, const CGAffineTra
     CoverageMask coverage;
     for (std::int64_t y = 0; y < region.height(); y += rows) {
         const std::int64_t n = std::min(rows, region.height() - y);
-        rasterizer.rasterize(outline, {region.x0, region.y0 + y, region.x1, region.y0 + y + n}, coverage);
+        rasterizer.rasterize(edges, {region.x0, region.y0 + y, region.x1, region.y0 + y + n}, coverage);
         // A turned picture fills about half of its box: the corners outside the outline
         // are not sampled.
         for (std::int64_t j = 0; j < n; ++j)

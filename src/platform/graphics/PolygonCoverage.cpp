@@ -186,27 +186,51 @@ void resolveBand(Band& band, CoverageMask& mask, std::int64_t firstRow, std::int
     }
 }
 
-void addPolygonCoverage(Band& band, CoverageMask& mask, const DevicePolygon& polygon)
+// Calls add(i) once for each edge i of `polygon` that crosses rows [r0, r1) of the
+// shape's limit (and perhaps for others), in the polygon's order.
+template <class Add>
+void forEdgesCrossing(const ShapeEdges::Polygon& polygon, const IntRect& limit, std::int64_t r0, std::int64_t r1,
+                      const Add& add)
 {
-    if (polygon.size() < 3 || mask.area.empty()) return;
-    // A vertex that is not a number (or is infinite) leaves the shape enclosing nothing.
-    if (!std::all_of(polygon.begin(), polygon.end(), [](CGPoint p) { return std::isfinite(p.x) && std::isfinite(p.y); }))
+    if (polygon.everyEdge) {
+        for (std::size_t i = 0, n = polygon.points->size(); i < n; ++i) add(i);
         return;
-    double top = std::numeric_limits<double>::infinity(), bottom = -top;
-    for (CGPoint p : polygon) top = std::min(top, p.y), bottom = std::max(bottom, p.y);
+    }
+    r0 = std::max(r0, limit.y0), r1 = std::min(r1, limit.y1);
+    if (r0 >= r1) return;
+    // At most two filing bands: the rows asked for are a band's, kBand of them at most.
+    const auto bandCount = std::int64_t(polygon.starts.size()) - 1;
+    const std::int64_t k0 = std::max<std::int64_t>((r0 - limit.y0) / kBand - polygon.firstBand, 0);
+    const std::int64_t k1 = std::min<std::int64_t>((r1 - 1 - limit.y0) / kBand - polygon.firstBand, bandCount - 1);
+    if (k0 > k1) return;
+    assert(k1 - k0 <= 1);
+    const auto filed = [&](std::int64_t k) { return polygon.edges.data() + polygon.starts[std::size_t(k)]; };
+    const std::uint32_t *a = filed(k0), *aEnd = filed(k0 + 1), *b = filed(k1), *bEnd = filed(k1 + 1);
+    if (k1 == k0) b = bEnd;
+    // Both lists run in the polygon's order: merged, an edge filed in both comes once.
+    while (a != aEnd || b != bEnd) {
+        if (b == bEnd || (a != aEnd && *a < *b)) add(*a++);
+        else if (a == aEnd || *b < *a) add(*b++);
+        else add(*a++), ++b;
+    }
+}
+
+void addPolygonCoverage(Band& band, CoverageMask& mask, const ShapeEdges::Polygon& polygon, const IntRect& limit)
+{
+    if (!polygon.usable || mask.area.empty()) return;
+    const DevicePolygon& points = *polygon.points;
     // Rows are counted in doubles until clamped: a vertex far off converts to no integer.
     const double height = double(mask.area.height()), y0 = double(mask.area.y0);
-    const auto first = std::int64_t(std::clamp(std::floor(top) - y0, 0.0, height));
-    const auto end = std::int64_t(std::clamp(std::ceil(bottom) - y0, 0.0, height));
+    const auto first = std::int64_t(std::clamp(std::floor(polygon.top) - y0, 0.0, height));
+    const auto end = std::int64_t(std::clamp(std::ceil(polygon.bottom) - y0, 0.0, height));
     band.width = mask.area.width();
     for (std::int64_t b0 = first; b0 < end; b0 += kBand) {
         const double oy = double(mask.area.y0 + b0), ox = double(mask.area.x0);
-        // Every band walks all edges (an ellipse has up to 16384): no division per edge.
-        for (std::size_t i = 0, n = polygon.size(); i < n; ++i) {
-            const CGPoint p = polygon[i], q = polygon[i + 1 < n ? i + 1 : 0];
-            if (std::max(p.y, q.y) <= oy || std::min(p.y, q.y) >= oy + double(kBand)) continue;
+        forEdgesCrossing(polygon, limit, mask.area.y0 + b0, mask.area.y0 + b0 + kBand, [&](std::size_t i) {
+            const CGPoint p = points[i], q = points[i + 1 < points.size() ? i + 1 : 0];
+            if (std::max(p.y, q.y) <= oy || std::min(p.y, q.y) >= oy + double(kBand)) return;
             addEdge(band, {p.x - ox, p.y - oy}, {q.x - ox, q.y - oy});
-        }
+        });
         resolveBand(band, mask, b0, std::min(kBand, end - b0));
     }
     // Rows of the last band beyond the mask may hold cells of edges cut at its bottom.
@@ -217,6 +241,70 @@ void addPolygonCoverage(Band& band, CoverageMask& mask, const DevicePolygon& pol
     }
 }
 }  // namespace
+
+ShapeEdges::ShapeEdges(const std::vector<DevicePolygon>& polygons, const IntRect& limit) : limit_(limit)
+{
+    const double top = double(limit.y0), bottom = double(limit.y1);
+    // The rows of the limit that [lo, hi] crosses, as filing bands [k0, k1] from the
+    // limit's top; false when it crosses none (a level edge crosses none).
+    const auto bandsOf = [&](double lo, double hi, std::int64_t& k0, std::int64_t& k1) {
+        if (limit.empty() || !(lo < hi) || hi <= top || lo >= bottom) return false;
+        const auto firstRow = std::int64_t(std::floor(std::max(lo, top)));
+        const auto lastRow = std::int64_t(std::ceil(std::min(hi, bottom))) - 1;
+        k0 = (firstRow - limit.y0) / kBand, k1 = (lastRow - limit.y0) / kBand;
+        return true;
+    };
+    polygons_.reserve(polygons.size());
+    for (const DevicePolygon& points : polygons) {
+        Polygon& polygon = polygons_.emplace_back();
+        polygon.points = &points;
+        // A vertex that is not a number (or is infinite) leaves the shape enclosing nothing.
+        polygon.usable = points.size() >= 3 && std::all_of(points.begin(), points.end(), [](CGPoint p) {
+            return std::isfinite(p.x) && std::isfinite(p.y);
+        });
+        if (!polygon.usable) continue;
+        polygon.top = std::numeric_limits<double>::infinity(), polygon.bottom = -polygon.top;
+        for (CGPoint p : points) polygon.top = std::min(polygon.top, p.y), polygon.bottom = std::max(polygon.bottom, p.y);
+        std::int64_t firstBand = 0, lastBand = -1;
+        if (!bandsOf(polygon.top, polygon.bottom, firstBand, lastBand)) {
+            polygon.starts.assign(1, 0);  // no band of the limit to file in
+            continue;
+        }
+        polygon.firstBand = firstBand;
+        // Counted first, then filed in place. A shape of many tall edges would file
+        // each in many bands; beyond a few filings an edge, walking them all is cheaper.
+        const std::size_t n = points.size();
+        // Filings are counted in 32 bits.
+        const std::size_t most = std::min<std::size_t>(std::max<std::size_t>(std::size_t(1) << 16, 8 * n),
+                                                       std::numeric_limits<std::uint32_t>::max());
+        const auto edgeBands = [&](std::size_t i, std::int64_t& k0, std::int64_t& k1) {
+            const CGPoint p = points[i], q = points[i + 1 < n ? i + 1 : 0];
+            if (!bandsOf(std::min(p.y, q.y), std::max(p.y, q.y), k0, k1)) return false;
+            k0 -= firstBand, k1 -= firstBand;
+            return true;
+        };
+        polygon.starts.assign(std::size_t(lastBand - firstBand) + 2, 0);
+        std::size_t total = 0;
+        std::int64_t k0 = 0, k1 = 0;
+        for (std::size_t i = 0; i < n && total <= most; ++i) {
+            if (!edgeBands(i, k0, k1)) continue;
+            for (std::int64_t k = k0; k <= k1; ++k) ++polygon.starts[std::size_t(k) + 1];
+            total += std::size_t(k1 - k0 + 1);
+        }
+        if (total > most || n > std::numeric_limits<std::uint32_t>::max()) {
+            polygon.everyEdge = true;
+            polygon.starts.clear();
+            continue;
+        }
+        for (std::size_t k = 1; k < polygon.starts.size(); ++k) polygon.starts[k] += polygon.starts[k - 1];
+        polygon.edges.resize(total);
+        std::vector<std::uint32_t> next(polygon.starts.begin(), polygon.starts.end() - 1);
+        for (std::size_t i = 0; i < n; ++i) {
+            if (!edgeBands(i, k0, k1)) continue;
+            for (std::int64_t k = k0; k <= k1; ++k) polygon.edges[next[std::size_t(k)]++] = std::uint32_t(i);
+        }
+    }
+}
 
 namespace {
 // The cells of the thread's last band, kept for the next rasterizer: clearing them
@@ -254,13 +342,20 @@ CoverageMask CoverageRasterizer::rasterize(const std::vector<DevicePolygon>& pol
 
 void CoverageRasterizer::rasterize(const std::vector<DevicePolygon>& polygons, const IntRect& area, CoverageMask& mask)
 {
+    rasterize(ShapeEdges(polygons, area), area, mask);
+}
+
+void CoverageRasterizer::rasterize(const ShapeEdges& shape, const IntRect& area, CoverageMask& mask)
+{
     if (area.empty()) {
         mask.area = {}, mask.stride = 0, mask.bits.clear();
         return;
     }
+    assert(intersect(area, shape.limit()).width() == area.width() &&
+           intersect(area, shape.limit()).height() == area.height());
     mask.area = area;
     mask.stride = maskStride(area.width());
     mask.bits.assign(static_cast<std::size_t>(mask.stride * area.height()), 0);
     if (area.width() > band_->capacity) *band_ = Band(area.width());
-    for (const DevicePolygon& polygon : polygons) addPolygonCoverage(*band_, mask, polygon);
+    for (const ShapeEdges::Polygon& polygon : shape.polygons()) addPolygonCoverage(*band_, mask, polygon, shape.limit());
 }
