@@ -29,7 +29,7 @@ void applyClip(const BitmapContext& context, CoverageMask& coverage)
 
 // A shape too large for the caches has its partly covered pixels, read before they
 // are written, in rows too far apart for the hardware to fetch ahead: each would wait
-// on memory (a 4096² ellipse's fill spent 40 % of its time there). So the pixels at
+// on memory (40 % of the fill loop's samples for a 4096² ellipse). So the pixels at
 // both ends of the next row's covered columns are asked for while a row is filled.
 void prefetchEnds(const std::uint8_t* row, const ColumnSpan& span)
 {

@@ -40,7 +40,7 @@ public:
         bool usable = false;  // three vertices or more, all finite
         double top = 0, bottom = 0;
         // Edge i runs from vertex i to the next. Those crossing rows of filing band
-        // firstBand + k (bands of rows counted from the limit's top) are edges[starts[k]] …
+        // firstBand + k (bands counted from the limit's top) are edges[starts[k]] …
         // edges[starts[k + 1] − 1], in the polygon's order; with everyEdge (too many
         // filings to keep) each band walks them all.
         bool everyEdge = false;

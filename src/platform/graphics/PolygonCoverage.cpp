@@ -264,7 +264,8 @@ ShapeEdges::ShapeEdges(const std::vector<DevicePolygon>& polygons, const IntRect
         });
         if (!polygon.usable) continue;
         polygon.top = std::numeric_limits<double>::infinity(), polygon.bottom = -polygon.top;
-        for (CGPoint p : points) polygon.top = std::min(polygon.top, p.y), polygon.bottom = std::max(polygon.bottom, p.y);
+        for (CGPoint p : points)
+            polygon.top = std::min(polygon.top, p.y), polygon.bottom = std::max(polygon.bottom, p.y);
         std::int64_t firstBand = 0, lastBand = -1;
         if (!bandsOf(polygon.top, polygon.bottom, firstBand, lastBand)) {
             polygon.starts.assign(1, 0);  // no band of the limit to file in
@@ -357,5 +358,6 @@ void CoverageRasterizer::rasterize(const ShapeEdges& shape, const IntRect& area,
     mask.stride = maskStride(area.width());
     mask.bits.assign(static_cast<std::size_t>(mask.stride * area.height()), 0);
     if (area.width() > band_->capacity) *band_ = Band(area.width());
-    for (const ShapeEdges::Polygon& polygon : shape.polygons()) addPolygonCoverage(*band_, mask, polygon, shape.limit());
+    for (const ShapeEdges::Polygon& polygon : shape.polygons())
+        addPolygonCoverage(*band_, mask, polygon, shape.limit());
 }

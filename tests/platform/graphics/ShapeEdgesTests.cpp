@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -57,7 +58,8 @@ TEST(ShapeEdgesTest, AnyBandHeightLeavesWhatTheWholeAreaLeaves)
             const std::vector<std::uint8_t> banded = inBands(c.shapes, rows);
             ASSERT_EQ(banded.size(), whole.size());
             int worst = 0;
-            for (std::size_t i = 0; i < whole.size(); ++i) worst = std::max(worst, std::abs(int(banded[i]) - int(whole[i])));
+            for (std::size_t i = 0; i < whole.size(); ++i)
+                worst = std::max(worst, std::abs(int(banded[i]) - int(whole[i])));
             EXPECT_LE(worst, 1) << c.name << ", " << rows << " rows";
         }
     }
