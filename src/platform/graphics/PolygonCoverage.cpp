@@ -137,7 +137,10 @@ void addEdge(Band& band, CGPoint a, CGPoint b)
             if (std::min(ya, yb) < y && y < std::max(ya, yb)) ts[n++] = y;
         }
     }
-    std::sort(ts, ts + n, [&](double p, double q) { return (ya < yb) ? p < q : p > q; });
+    // At most four: sorted in place along the edge's direction.
+    const auto before = [&](double p, double q) { return (ya < yb) ? p < q : p > q; };
+    for (int i = 1; i < n; ++i)
+        for (int j = i; j > 0 && before(ts[j], ts[j - 1]); --j) std::swap(ts[j], ts[j - 1]);
     for (int i = 0; i + 1 < n; ++i) {
         const double y0 = ts[i], y1 = ts[i + 1];
         addLine(band, xAt(y0), y0, xAt(y1), y1);
@@ -162,25 +165,43 @@ void fillRun(std::uint8_t* out, std::int64_t count, std::uint8_t value)
     else if (value) for (std::int64_t x = 0; x < count; ++x) addSaturating(out + x, value);
 }
 
-// Turns the band's cells into coverage, adds it to the mask rows and clears the cells.
-void resolveBand(Band& band, CoverageMask& mask, std::int64_t firstRow, std::int64_t rows)
+// How coverage goes into the mask: added to what earlier polygons left (saturating),
+// or, for a shape of one polygon, written over whatever the bytes held, every byte of
+// each row written, so that no mask is cleared first.
+enum class Into { Add, Overwrite };
+
+// Turns the band's cells into coverage, puts it in the mask rows and clears the cells.
+void resolveBand(Band& band, CoverageMask& mask, std::int64_t firstRow, std::int64_t rows, Into into)
 {
+    const bool over = into == Into::Overwrite;
     for (std::int64_t y = 0; y < rows; ++y) {
         std::vector<Span>& spans = band.touched[std::size_t(y)];
-        if (spans.empty()) continue;
-        std::sort(spans.begin(), spans.end());
         std::uint8_t* out = mask.bits.data() + (firstRow + y) * mask.stride;
+        if (spans.empty()) {
+            if (over) std::memset(out, 0, std::size_t(mask.stride));
+            continue;
+        }
+        std::sort(spans.begin(), spans.end());
+        const auto run = [&](std::int64_t from, std::int64_t count, std::uint8_t value) {
+            if (over) std::memset(out + from, value, std::size_t(count));
+            else fillRun(out + from, count, value);
+        };
         double* a = band.row(y);
         double sum = 0;
         std::int64_t x = 0;  // cells before x are done
         for (const Span& span : spans) {
             const std::int64_t from = std::max(span.first, x), last = std::min(span.second, band.width - 1);
             if (from > last) continue;
-            fillRun(out + x, from - x, coverageByte(sum));
-            for (std::int64_t i = from; i <= last; ++i) sum += a[i], addSaturating(out + i, coverageByte(sum));
+            run(x, from - x, coverageByte(sum));
+            for (std::int64_t i = from; i <= last; ++i) {
+                sum += a[i];
+                if (over) out[i] = coverageByte(sum);
+                else addSaturating(out + i, coverageByte(sum));
+            }
             x = last + 1;
         }
-        fillRun(out + x, band.width - x, coverageByte(sum));
+        run(x, band.width - x, coverageByte(sum));
+        if (over) std::memset(out + band.width, 0, std::size_t(mask.stride - band.width));
         for (const Span& span : spans) std::fill(a + span.first, a + span.second + 1, 0.0);
         spans.clear();
     }
@@ -215,8 +236,10 @@ void forEdgesCrossing(const ShapeEdges::Polygon& polygon, const IntRect& limit, 
     }
 }
 
-void addPolygonCoverage(Band& band, CoverageMask& mask, const ShapeEdges::Polygon& polygon, const IntRect& limit)
+void addPolygonCoverage(Band& band, CoverageMask& mask, const ShapeEdges::Polygon& polygon, const IntRect& limit,
+                        Into into)
 {
+    assert(polygon.usable || into == Into::Add);
     if (!polygon.usable || mask.area.empty()) return;
     const DevicePolygon& points = *polygon.points;
     // Rows are counted in doubles until clamped: a vertex far off converts to no integer.
@@ -224,6 +247,11 @@ void addPolygonCoverage(Band& band, CoverageMask& mask, const ShapeEdges::Polygo
     const auto first = std::int64_t(std::clamp(std::floor(polygon.top) - y0, 0.0, height));
     const auto end = std::int64_t(std::clamp(std::ceil(polygon.bottom) - y0, 0.0, height));
     band.width = mask.area.width();
+    if (into == Into::Overwrite) {
+        // The rows above and below the polygon's.
+        std::memset(mask.bits.data(), 0, std::size_t(first * mask.stride));
+        std::memset(mask.bits.data() + end * mask.stride, 0, std::size_t((mask.area.height() - end) * mask.stride));
+    }
     for (std::int64_t b0 = first; b0 < end; b0 += kBand) {
         const double oy = double(mask.area.y0 + b0), ox = double(mask.area.x0);
         forEdgesCrossing(polygon, limit, mask.area.y0 + b0, mask.area.y0 + b0 + kBand, [&](std::size_t i) {
@@ -231,7 +259,7 @@ void addPolygonCoverage(Band& band, CoverageMask& mask, const ShapeEdges::Polygo
             if (std::max(p.y, q.y) <= oy || std::min(p.y, q.y) >= oy + double(kBand)) return;
             addEdge(band, {p.x - ox, p.y - oy}, {q.x - ox, q.y - oy});
         });
-        resolveBand(band, mask, b0, std::min(kBand, end - b0));
+        resolveBand(band, mask, b0, std::min(kBand, end - b0), into);
     }
     // Rows of the last band beyond the mask may hold cells of edges cut at its bottom.
     for (std::int64_t y = 0; y < kBand; ++y) {
@@ -356,8 +384,16 @@ void CoverageRasterizer::rasterize(const ShapeEdges& shape, const IntRect& area,
            intersect(area, shape.limit()).height() == area.height());
     mask.area = area;
     mask.stride = maskStride(area.width());
-    mask.bits.assign(static_cast<std::size_t>(mask.stride * area.height()), 0);
+    const auto bytes = static_cast<std::size_t>(mask.stride * area.height());
     if (area.width() > band_->capacity) *band_ = Band(area.width());
-    for (const ShapeEdges::Polygon& polygon : shape.polygons())
-        addPolygonCoverage(*band_, mask, polygon, shape.limit());
+    const std::vector<ShapeEdges::Polygon>& polygons = shape.polygons();
+    // One polygon writes every byte itself; a mask used again is then not cleared first.
+    if (polygons.size() == 1 && polygons[0].usable) {
+        mask.bits.resize(bytes);
+        addPolygonCoverage(*band_, mask, polygons[0], shape.limit(), Into::Overwrite);
+        return;
+    }
+    mask.bits.assign(bytes, 0);
+    for (const ShapeEdges::Polygon& polygon : polygons)
+        addPolygonCoverage(*band_, mask, polygon, shape.limit(), Into::Add);
 }
