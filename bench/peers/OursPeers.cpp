@@ -83,6 +83,27 @@ void timeOnCopies(const std::string& row, const Bytes& argb, long side, const st
     rep.reset();
 }
 
+// What the crop cannot do without: moving the 2048 rows it keeps to the front of the
+// buffer of a copy just made, as the crop's own rounds get it. Bare memmove, no new
+// context and no giving back of the memory after them.
+void cropBound(const Inputs& in)
+{
+    const auto source = repOf(in.photo4096, 4096, 4096);
+    std::shared_ptr<QVImageBitmapRep> rep;
+    std::uint8_t* rows = nullptr;
+    const auto fresh = [&] {
+        rep.reset();
+        rep = source->copyWithZone();
+        rows = static_cast<std::uint8_t*>(CGBitmapContextGetData(rep->context()));
+    };
+    constexpr std::size_t kStride = 4096 * 4, kKept = 2048 * 4;
+    const auto move = [&] {
+        for (std::size_t y = 0; y < 2048; ++y)
+            std::memmove(rows + y * kKept, rows + (y + 1024) * kStride + 1024 * 4, kKept);
+    };
+    report("cropRowMoves", "memmove", "the kept rows within a fresh copy", medianMs(move, fresh));
+}
+
 void resizeRow(const std::string& dir, const std::string& row, const Inputs& in, bool fromBig, long to,
                bool judged)
 {
@@ -112,6 +133,7 @@ void pixelRows(const std::string& dir, const Inputs& in)
     timeOnCopies("rotate45", in.photo4096, 4096, [](QVImageBitmapRep& rep) { rep.rotate(45); });
     timeOnCopies("crop2048", in.photo4096, 4096,
                  [](QVImageBitmapRep& rep) { rep.cropFrame(CGRectMake(1024, 1024, 2048, 2048)); });
+    cropBound(in);
     timeOnCopies("cropEllipse4096", in.photo4096, 4096,
                  [](QVImageBitmapRep& rep) { rep.cropTopEllipse(CGRectMake(0, 0, 4096, 4096)); });
     {
@@ -285,7 +307,7 @@ void photoMemory(const std::string& dir)
 int main(int argc, char** argv)
 {
     if (argc != 3) {
-        std::cerr << "usage: peers_ours inputs|run|memory|coding DIR\n";
+        std::cerr << "usage: peers_ours inputs|run|memory|coding|job DIR\n";
         return 2;
     }
     const std::string mode = argv[1], dir = argv[2];
@@ -296,6 +318,9 @@ int main(int argc, char** argv)
         photoMemory(dir);
     } else if (mode == "coding") {  // the decode and encode rows alone, made by "inputs"
         codingRows(dir, Inputs(dir));
+    } else if (mode == "job") {  // the main job's two rows alone, made by "inputs"
+        mainJob(dir, fs::temp_directory_path(), "default");
+        if (fs::is_directory("/dev/shm")) mainJob(dir, "/dev/shm", "in /dev/shm");
     } else if (mode == "run") {
         const Inputs in(dir);
         codingRows(dir, in);

@@ -30,7 +30,7 @@ ROWS = [
     ("enlarge1000to4096", "setSize: 1000→4096", None, "≤ 1.0 × fastest", 1.0, None),
     ("fit4096in1000x600", "setSizeFittingFrame: 4096² in 1000×600", None, "≤ 1.0 × fastest", 1.0, None),
     ("rotate45", "rotate: 45°, 4096²", None, "≤ 1.0 × fastest", 1.0, None),
-    ("crop2048", "cropFrame: 2048² of 4096²", "memcpy16MiB", "≤ 1.0 × memcpy", 1.0, "limit"),
+    ("crop2048", "cropFrame: 2048² of 4096²", "cropRowMoves", "≤ 1.0 × fastest peer's crop", 1.0, None),
     ("cropEllipse4096", "cropTopEllipse: 4096²", None, "≤ 1.0 × cairo", 1.0, "cairo"),
     ("drawScaled256to128", "drawImage:inRect: 256→128", None, "≤ 1.0 × cairo", 1.0, "cairo"),
     ("fillEllipse4096", "drawEllipseInFrame:color: 4096²", None, "≤ 1.0 × cairo", 1.0, "cairo"),

@@ -20,6 +20,10 @@ public:
     const CGContext* context() const { return rep().context(); }
     void setContext(ARGBContext&& newContext) { bitmapContext_->setContext(std::move(newContext)); }
     void setContext(TakeOverBuffer tag, CGContextRef newContext) { bitmapContext_->setContext(tag, newContext); }
+    ARGBContext exchangeContext(ARGBContext&& newContext)
+    {
+        return bitmapContext_->exchangeContext(std::move(newContext));
+    }
     BMPoint bitmapSize() const { return rep().bitmapSize(); }
     bool cropInPlace(std::int64_t left, std::int64_t top, std::int64_t width, std::int64_t height)
     {

@@ -193,6 +193,28 @@ void BitmapContextRep::setContext(ARGBContext&& newContext)
     newContext.disownBuffer();
 }
 
+ARGBContext BitmapContextRep::exchangeContext(ARGBContext&& newContext)
+{
+    if (!context_ || picture_ || !bitmapData_ || newContext.get() == context_.get()) {
+        setContext(std::move(newContext));
+        return {};
+    }
+    const std::size_t width = CGBitmapContextGetWidth(context_.get());
+    const std::size_t height = CGBitmapContextGetHeight(context_.get());
+    const std::size_t bytesPerRow = CGBitmapContextGetBytesPerRow(context_.get());
+    // As adoptContext lets go of the old context, but the buffer is kept.
+    lastImage_.reset();
+    context_.reset();
+    MallocBuffer old(bitmapData_.release());
+    adoptContext(CFRef<CGContext>::retain(newContext.get()));
+    newContext.disownBuffer();
+    const CFRef<CGColorSpace> space = CFRef<CGColorSpace>::adopt(CGColorSpaceCreateDeviceRGB());
+    CFRef<CGContext> fresh = CFRef<CGContext>::adopt(
+        CGBitmapContextCreate(old.get(), width, height, 8, bytesPerRow, space.get(), kCGImageAlphaPremultipliedFirst));
+    if (!fresh) return {};  // the layout was a valid context's a moment ago: not reached
+    return ARGBContext(std::move(old), std::move(fresh));
+}
+
 BMPoint BitmapContextRep::bitmapSize() const
 {
     return {static_cast<std::int64_t>(CGBitmapContextGetWidth(context_.get())),

@@ -64,6 +64,13 @@ public:
     // which the rep frees with free() when it lets go; the caller keeps and releases
     // its own reference. Otherwise as above; null leaves the rep without a context.
     void setContext(TakeOverBuffer, CGContextRef newContext);
+    // As setContext(ARGBContext&&), but the buffer the rep lets go of is handed back
+    // instead of freed, under a context of its own of the same size with a fresh
+    // drawing state, for a caller that overwrites every pixel of it: memory in use
+    // costs no page faults, where fresh memory from the system comes cleared by it
+    // first. Empty when the rep had no buffer of its own (none, or a picture's pixels
+    // still read in place). A snapshot still reading the buffer gets its copy first.
+    ARGBContext exchangeContext(ARGBContext&& newContext);
     BMPoint bitmapSize() const;
     // Keeps only the `width` × `height` pixels whose top-left pixel is (left, top),
     // counted from the top row, in the rep's own buffer: the rows move up in place and

@@ -40,19 +40,41 @@ void redrawInFrame(BitmapScaleManipulator& manipulator, BMPoint frame, Proportio
     manipulator.setContext(std::move(canvas));
 }
 
+// The picture stretched over the whole of `canvas`, which then replaces the bitmap;
+// the buffer let go of comes back when `keepOld` asks for it (see exchangeContext).
+ARGBContext redrawInto(BitmapScaleManipulator& manipulator, ARGBContext canvas, CGSize size, bool keepOld)
+{
+    {
+        // Let go before the old context goes, so that the snapshot needs no copy.
+        const CFRef<::CGImage> picture = manipulator.CGImage();
+        CGContextReplaceWithImage(canvas.get(), CGRectMake(0, 0, size.width, size.height), picture.get());
+    }
+    if (keepOld) return manipulator.exchangeContext(std::move(canvas));
+    manipulator.setContext(std::move(canvas));
+    return {};
+}
+
+CGSize sizeOf(BMPoint size)
+{
+    return CGSizeMake(static_cast<double>(size.x), static_cast<double>(size.y));
+}
+
 }  // namespace
 
 void BitmapScaleManipulator::setSize(BMPoint size)
 {
-    const double width = static_cast<double>(size.x);
-    const double height = static_cast<double>(size.y);
-    ARGBContext canvas = CGContextCreator::newARGBBitmapContextToOverwrite(CGSizeMake(width, height));
-    {
-        // Let go before the old context goes, so that the snapshot needs no copy.
-        const CFRef<::CGImage> picture = CGImage();
-        CGContextReplaceWithImage(canvas.get(), CGRectMake(0, 0, width, height), picture.get());
-    }
-    setContext(std::move(canvas));
+    (void)redrawInto(*this, CGContextCreator::newARGBBitmapContextToOverwrite(sizeOf(size)), sizeOf(size), false);
+}
+
+void BitmapScaleManipulator::setSizeAndBack(BMPoint size)
+{
+    const BMPoint back = bitmapSize();
+    ARGBContext old =
+        redrawInto(*this, CGContextCreator::newARGBBitmapContextToOverwrite(sizeOf(size)), sizeOf(size), true);
+    // The old buffer has the size to go back to; only a rep that had none of its own
+    // needs a new one.
+    if (!old) old = CGContextCreator::newARGBBitmapContextToOverwrite(sizeOf(back));
+    (void)redrawInto(*this, std::move(old), sizeOf(back), false);
 }
 
 void BitmapScaleManipulator::setSizeFittingFrame(BMPoint frame) { redrawInFrame(*this, frame, Proportion::fitting); }

@@ -9,6 +9,9 @@ public:
 
     // The picture stretched to exactly size.x × size.y.
     void setSize(BMPoint size);
+    // setSize(size), then setSize back to the size the bitmap had, to the same bytes;
+    // the second step draws into the buffer the first one let go of.
+    void setSizeAndBack(BMPoint size);
     // The frame's size, the picture whole inside it, proportions kept, centred.
     void setSizeFittingFrame(BMPoint frame);
     // The frame's size, the picture covering it, proportions kept, centred.

@@ -1,6 +1,8 @@
 // The image bitmap rep's colour operations, on top of the raw pixel access.
 
 #include "QVImageBitmapRep.h"
+
+#include "BitmapScaleManipulator.h"
 #include "platform/foundation/NSAssertionHandler.h"
 #include "platform/graphics/CGBitmapContext.h"
 #include "platform/graphics/kernels/ColourKernels_p.h"
@@ -138,6 +140,7 @@ void QVImageBitmapRep::setQuality(double quality)
     const BMPoint size = bitmapSize();
     const BMPoint reduced{BMRoundToInt64(static_cast<double>(size.x) * quality),
                           BMRoundToInt64(static_cast<double>(size.y) * quality)};
-    setSize(reduced);
-    setSize(size);
+    // setSize(reduced), then setSize(size), with the second drawing into the memory
+    // the first let go of.
+    manipulator<BitmapScaleManipulator>().setSizeAndBack(reduced);
 }
