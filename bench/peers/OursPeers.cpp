@@ -8,6 +8,7 @@
 
 #include "QVImageBitmapRep/QVImageBitmapRep.h"
 #include "platform/appkit/NSImage.h"
+#include "platform/foundation/NSAtomicWrite.h"
 #include "platform/graphics/CGBitmapContext.h"
 #include "platform/graphics/CGColor.h"
 #include "platform/imageio/CGImageEncoding.h"
@@ -212,9 +213,22 @@ void mainJob(const std::string& dir, const fs::path& parent, const std::string& 
         if (!set || !set->writeToDirectory(folder)) throw std::runtime_error("main job failed");
     });
     long long bytes = 0;
-    for (const auto& entry : fs::directory_iterator(folder)) bytes += (long long)entry.file_size();
-    fs::remove_all(folder);
+    std::vector<std::pair<std::string, Bytes>> files;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        bytes += (long long)entry.file_size();
+        files.emplace_back(entry.path().string(), readFile(entry.path().string()));
+    }
     report("mainJob", "ours", setting, ms, bytes);
+    // The job's floor where it writes: the same files replaced the way the job replaces
+    // them (each flushed, then the folder), with nothing decoded, reduced or encoded.
+    const double writesMs = medianMs([&] {
+        for (const auto& [path, png] : files)
+            if (!NSWriteFileAtomically(path, png, NSAtomicTemporary::automatic, NSAtomicFolderFlush::byCaller))
+                throw std::runtime_error("write failed");
+        if (!NSFlushFolder(folder)) throw std::runtime_error("flush failed");
+    });
+    fs::remove_all(folder);
+    report("mainJobWrites", "ours", setting, writesMs, bytes);
 }
 
 // Baseline JPEG of quality 90 with 2 × 2 chroma subsampling, as a camera writes.

@@ -129,6 +129,10 @@ def main():
         q = quality.get((r["row"], r["peer"], "".join(c if c.isalnum() else "_" for c in r["setting"])))
         return q is None or q[0]
 
+    def writes_alone(setting):
+        w = [r for r in by_row["mainJobWrites"] if r["setting"] == setting]
+        return f"the writes alone {ms_text(w[0]['ms'])}" if w else ""
+
     print("| Operation | Ours ms | " + " | ".join(NAMES[p] for p in PEERS) + " | Limit | Ours ÷ fastest peer | Target | Met |")
     print("|---|---:|" + "---|" * len(PEERS) + "---|---:|---|---|")
     for row, label, limit_row, target, target_ratio, against in ROWS:
@@ -163,6 +167,8 @@ def main():
             z = [r for r in by_row["encode256"] if r["peer"] in ("zlib", "libdeflate")]
             if row == "encode256" and z:
                 limit = "; ".join(f"{r['peer']} {r['setting'].split(',')[0]}: {ms_text(r['ms'])}" for r in z)
+            if row == "mainJob":
+                limit = writes_alone("default")
         mine_text = "—" if mine is None else ms_text(mine["ms"])
         if mine is not None and mine["bytes"] >= 0:
             mine_text += f" ({mine['bytes']} B)"
@@ -191,7 +197,7 @@ def main():
             ratio = f"{r['ms'] / pillow[0]['ms']:.2f}" if pillow else "—"
             print(f"| main job, in /dev/shm with flushes | {ms_text(r['ms'])} ({r['bytes']} B) | "
                   + (f"{ms_text(pillow[0]['ms'])} (LANCZOS, level 6, fsync)" if pillow else "—")
-                  + f" | | | | | | | {ratio} | ≤ 0.25 × Pillow | {'yes' if pillow and r['ms'] <= 0.25 * pillow[0]['ms'] else 'no'} |")
+                  + f" | | | | | | {writes_alone(r['setting'])} | {ratio} | ≤ 0.25 × Pillow | {'yes' if pillow and r['ms'] <= 0.25 * pillow[0]['ms'] else 'no'} |")
     mem = ours.get("rotate45memory")
     if mem:
         ratio = mem["peakKiB"] / mem["largerKiB"]

@@ -48,19 +48,14 @@ std::shared_ptr<QVSimpleTrashIcon> QVSimpleTrashIcon::trashForDirectory(const st
 
 bool QVSimpleTrashIcon::writeToDirectory(const std::string& directory) const
 {
-    const std::array<std::pair<std::string_view, const NSImage*>, 4> files{{
+    const std::array<QVTrashFile, 4> files{{
         {QVTrashFileNames::empty2x, empty2x_.get()},
         {QVTrashFileNames::full2x, full2x_.get()},
         {QVTrashFileNames::empty, empty_.get()},
         {QVTrashFileNames::full, full_.get()},
     }};
     // No undoing: files written before a failure stay replaced, and are made durable.
-    for (const auto& [name, picture] : files)
-        if (!QVTrashWritePicture(directory, name, picture)) {
-            (void)QVTrashFlushDirectory(directory);
-            return false;
-        }
-    if (!QVTrashFlushDirectory(directory)) return false;
+    if (!QVTrashWritePictures(directory, files)) return false;
 
     // The Dock would show its old reflections under the new Trash; they go only once
     // the new pictures are all in place, and a reflection that will not go is no failure.

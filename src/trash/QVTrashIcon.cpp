@@ -59,7 +59,7 @@ bool QVTrashIcon::writeToDirectory(const std::string& directory) const
 {
     // Replaces the simple set's writing whole: all eight files are this set's own, so
     // nothing is removed.
-    const std::array<std::pair<std::string_view, const NSImage*>, 8> files{{
+    const std::array<QVTrashFile, 8> files{{
         {QVTrashFileNames::empty2x, empty2x().get()},
         {QVTrashFileNames::emptyRef2x, emptyRef2x_.get()},
         {QVTrashFileNames::full2x, full2x().get()},
@@ -69,10 +69,5 @@ bool QVTrashIcon::writeToDirectory(const std::string& directory) const
         {QVTrashFileNames::full, full().get()},
         {QVTrashFileNames::fullRef, fullRef_.get()},
     }};
-    for (const auto& [name, picture] : files)
-        if (!QVTrashWritePicture(directory, name, picture)) {
-            (void)QVTrashFlushDirectory(directory);
-            return false;
-        }
-    return QVTrashFlushDirectory(directory);
+    return QVTrashWritePictures(directory, files);
 }

@@ -6,6 +6,8 @@
 #include "platform/foundation/NSPathUtilities.h"
 #include "trash/QVSimpleTrashIcon.h"
 
+#include <vector>
+
 namespace {
 
 // An empty folder path would join to a bare file name, which names a file in the
@@ -39,17 +41,27 @@ std::shared_ptr<NSImage> QVTrashReadPicture(const std::string& directory, std::s
     return NSImage::initWithContentsOfFileInFolder(directory, std::string(name));
 }
 
-bool QVTrashWritePicture(const std::string& directory, std::string_view name, const NSImage* picture)
+bool QVTrashWritePictures(const std::string& directory, std::span<const QVTrashFile> files)
 {
-    const std::string path = pathInDirectory(directory, name);
-    if (path.empty()) return false;
-    const std::shared_ptr<NSData> png = pngData(picture);
-    return png && NSWriteFileAtomically(path, png->bytes(), NSAtomicTemporary::automatic, NSAtomicFolderFlush::byCaller);
-}
-
-bool QVTrashFlushDirectory(const std::string& directory)
-{
-    return !directory.empty() && NSFlushFolder(directory);
+    if (directory.empty()) return false;
+    std::vector<std::shared_ptr<NSData>> encoded;
+    encoded.reserve(files.size());
+    for (const auto& [name, picture] : files) {
+        std::shared_ptr<NSData> png = pngData(picture);
+        if (!png) break;
+        encoded.push_back(std::move(png));
+    }
+    bool written = encoded.size() == files.size();
+    for (std::size_t i = 0; i < encoded.size(); ++i) {
+        const std::string path = pathInDirectory(directory, files[i].first);
+        if (!NSWriteFileAtomically(path, encoded[i]->bytes(), NSAtomicTemporary::automatic,
+                                   NSAtomicFolderFlush::byCaller)) {
+            written = false;
+            break;
+        }
+    }
+    // No undoing: the files written before a failure stay replaced, and are made durable.
+    return NSFlushFolder(directory) && written;
 }
 
 void QVTrashRemoveFile(const std::string& directory, std::string_view name)

@@ -1,14 +1,16 @@
 #pragma once
 // The steps that the simple and the reflective set share: the two fixed sizes, the
-// size test and reduction of one picture, and reading or writing one Trash file.
+// size test and reduction of one picture, reading one Trash file and writing a set's.
 
 #include "QVImageBitmapRep/BMTypes.h"
 #include "QVImageBitmapRep/QVImageBitmapRep.h"
 #include "platform/appkit/NSImage.h"
 
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 // The size every double-resolution picture must have, exactly.
 inline BMPoint QVTrashDoubleResolutionSize() { return BMPointMake(256, 256); }
@@ -25,14 +27,16 @@ std::shared_ptr<NSImage> QVTrashReduce(QVImageBitmapRep& rep);
 // a picture, or the folder is a symbolic link (however its path is spelled). The file
 // is only read.
 std::shared_ptr<NSImage> QVTrashReadPicture(const std::string& directory, std::string_view name);
-// Encodes the picture as PNG and replaces `name` in the folder with it atomically.
-// False when there is no picture, it cannot be encoded or the write fails; the file is
-// then as it was.
-// The folder itself is flushed by QVTrashFlushDirectory, once after the last file of
-// a set, so that a set of files costs one folder flush rather than one a file.
-bool QVTrashWritePicture(const std::string& directory, std::string_view name, const NSImage* picture);
-// Makes the files written into the folder durable under their names. False when the
-// folder cannot be flushed.
-bool QVTrashFlushDirectory(const std::string& directory);
+// A picture of a set and the file name it is written under.
+using QVTrashFile = std::pair<std::string_view, const NSImage*>;
+// Encodes each picture as PNG and replaces its name in the folder with it atomically,
+// in the order given, then flushes the folder once, so that the files replaced are
+// durable under their names. True when every file was written and the folder flushed.
+// At the first picture that is missing or cannot be encoded, or whose write fails,
+// it stops: the files before it are replaced and the rest are as they were, the
+// folder still flushed. Every picture is encoded before the first file is written,
+// so that the writes, each of which waits for the disk, follow one another rather
+// than each holding up the next encoding; the files replaced are the same.
+bool QVTrashWritePictures(const std::string& directory, std::span<const QVTrashFile> files);
 // Deletes `name` in the folder; whether it was there, or could go, is not reported.
 void QVTrashRemoveFile(const std::string& directory, std::string_view name);

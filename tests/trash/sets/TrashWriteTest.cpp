@@ -55,14 +55,21 @@ FolderSnapshot fillWithOldSet(const FixtureFolder& folder)
     return snapshot(folder.path());
 }
 
+// How the failing file fails: its write (a folder standing under its name makes the
+// rename onto that name fail), or its picture, which the set no longer has, so that
+// no bytes result.
+enum class Failure { write, noPicture };
+
 struct FailureCase {
     bool reflective;
     std::size_t failingIndex;
+    Failure failure;
 };
 
 void PrintTo(const FailureCase& c, std::ostream* out)
 {
-    *out << (c.reflective ? "reflective" : "simple") << " file " << c.failingIndex + 1;
+    *out << (c.reflective ? "reflective" : "simple") << " file " << c.failingIndex + 1
+         << (c.failure == Failure::write ? ", write" : ", no picture");
 }
 
 class TrashWriteFailureTest : public ::testing::TestWithParam<FailureCase> {};
@@ -70,41 +77,65 @@ class TrashWriteFailureTest : public ::testing::TestWithParam<FailureCase> {};
 std::vector<FailureCase> allFailureCases()
 {
     std::vector<FailureCase> cases;
-    for (std::size_t i = 0; i < 4; ++i) cases.push_back({false, i});
-    for (std::size_t i = 0; i < 8; ++i) cases.push_back({true, i});
+    for (Failure failure : {Failure::write, Failure::noPicture}) {
+        for (std::size_t i = 0; i < 4; ++i) cases.push_back({false, i, failure});
+        for (std::size_t i = 0; i < 8; ++i) cases.push_back({true, i, failure});
+    }
     return cases;
+}
+
+// Takes the picture written under `name` out of the set.
+void dropPicture(QVSimpleTrashIcon& set, std::string_view name)
+{
+    if (name == names::empty2x) return set.setEmpty2x(nullptr);
+    if (name == names::full2x) return set.setFull2x(nullptr);
+    if (name == names::empty) return set.setEmpty(nullptr);
+    if (name == names::full) return set.setFull(nullptr);
+    auto& reflective = dynamic_cast<QVTrashIcon&>(set);
+    if (name == names::emptyRef2x) return reflective.setEmptyRef2x(nullptr);
+    if (name == names::fullRef2x) return reflective.setFullRef2x(nullptr);
+    if (name == names::emptyRef) return reflective.setEmptyRef(nullptr);
+    if (name == names::fullRef) return reflective.setFullRef(nullptr);
+    FAIL() << "no picture is written under " << name;
 }
 
 }  // namespace
 
-// A folder standing under a file's name makes the rename onto that name fail.
 TEST_P(TrashWriteFailureTest, StopsAtTheFailingFileWithEarlierFilesReplacedAndLaterUntouched)
 {
+    const FailureCase& c = GetParam();
     FixtureFolder folder;
     const FolderSnapshot old = fillWithOldSet(folder);
     const auto simple = newSimpleSet();
     const auto reflective = newReflectiveSet();
-    const WriteOrder order = GetParam().reflective ? reflectiveOrder(*reflective) : simpleOrder(*simple);
-    const std::string& failing = order[GetParam().failingIndex].first;
-    std::filesystem::remove(folder / failing);
-    std::filesystem::create_directory(folder / failing);
-    writeBytes(folder / failing + "/kept", {'k'});
+    QVSimpleTrashIcon& set = c.reflective ? *reflective : *simple;
+    const WriteOrder order = c.reflective ? reflectiveOrder(*reflective) : simpleOrder(*simple);
+    const std::string& failing = order[c.failingIndex].first;
+    FolderSnapshot expected = old;
+    for (std::size_t i = 0; i < c.failingIndex; ++i) expected[order[i].first] = pngBytes(order[i].second);
+    if (c.failure == Failure::write) {
+        std::filesystem::remove(folder / failing);
+        std::filesystem::create_directory(folder / failing);
+        writeBytes(folder / failing + "/kept", {'k'});
+        expected[failing] = {'<', 'd', 'i', 'r', '>'};
+    } else {
+        dropPicture(set, failing);
+    }
 
-    const QVSimpleTrashIcon& set = GetParam().reflective ? *reflective : *simple;
     EXPECT_FALSE(set.writeToDirectory(folder.path()));
 
-    FolderSnapshot expected = old;
-    for (std::size_t i = 0; i < GetParam().failingIndex; ++i) expected[order[i].first] = pngBytes(order[i].second);
-    expected[failing] = {'<', 'd', 'i', 'r', '>'};
     // No reflection file is removed and no temporary file stays behind.
     EXPECT_EQ(snapshot(folder.path()), expected);
-    EXPECT_EQ(readBytes(folder / failing + "/kept"), std::vector<std::uint8_t>{'k'});
+    if (c.failure == Failure::write) {
+        EXPECT_EQ(readBytes(folder / failing + "/kept"), std::vector<std::uint8_t>{'k'});
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EachFile, TrashWriteFailureTest, ::testing::ValuesIn(allFailureCases()),
                          [](const auto& info) {
                              return std::string(info.param.reflective ? "Reflective" : "Simple") + "File" +
-                                    std::to_string(info.param.failingIndex + 1);
+                                    std::to_string(info.param.failingIndex + 1) +
+                                    (info.param.failure == Failure::write ? "Write" : "NoPicture");
                          });
 
 TEST(TrashWriteTest, SimpleSetReplacesTheMainFilesAndRemovesTheReflections)
