@@ -54,7 +54,6 @@ bool QVSimpleTrashIcon::writeToDirectory(const std::string& directory) const
         {QVTrashFileNames::empty, empty_.get()},
         {QVTrashFileNames::full, full_.get()},
     }};
-    // No undoing: files written before a failure stay replaced, and are made durable.
     if (!QVTrashWritePictures(directory, files)) return false;
 
     // The Dock would show its old reflections under the new Trash; they go only once
