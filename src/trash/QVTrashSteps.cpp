@@ -6,8 +6,6 @@
 #include "platform/foundation/NSPathUtilities.h"
 #include "trash/QVSimpleTrashIcon.h"
 
-#include <vector>
-
 namespace {
 
 // An empty folder path would join to a bare file name, which names a file in the
@@ -44,18 +42,11 @@ std::shared_ptr<NSImage> QVTrashReadPicture(const std::string& directory, std::s
 bool QVTrashWritePictures(const std::string& directory, std::span<const QVTrashFile> files)
 {
     if (directory.empty()) return false;
-    std::vector<std::shared_ptr<NSData>> encoded;
-    encoded.reserve(files.size());
+    bool written = true;
     for (const auto& [name, picture] : files) {
-        std::shared_ptr<NSData> png = pngData(picture);
-        if (!png) break;
-        encoded.push_back(std::move(png));
-    }
-    bool written = encoded.size() == files.size();
-    for (std::size_t i = 0; i < encoded.size(); ++i) {
-        const std::string path = pathInDirectory(directory, files[i].first);
-        if (!NSWriteFileAtomically(path, encoded[i]->bytes(), NSAtomicTemporary::automatic,
-                                   NSAtomicFolderFlush::byCaller)) {
+        const std::shared_ptr<NSData> png = pngData(picture);
+        if (!png || !NSWriteFileAtomically(pathInDirectory(directory, name), png->bytes(), NSAtomicTemporary::automatic,
+                                           NSAtomicFolderFlush::byCaller)) {
             written = false;
             break;
         }

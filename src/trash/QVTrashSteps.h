@@ -30,13 +30,12 @@ std::shared_ptr<NSImage> QVTrashReadPicture(const std::string& directory, std::s
 // A picture of a set and the file name it is written under.
 using QVTrashFile = std::pair<std::string_view, const NSImage*>;
 // Encodes each picture as PNG and replaces its name in the folder with it atomically,
-// in the order given, then flushes the folder once, so that the files replaced are
-// durable under their names. True when every file was written and the folder flushed.
-// At the first picture that is missing or cannot be encoded, or whose write fails,
-// it stops: the files before it are replaced and the rest are as they were, the
-// folder still flushed. Every picture is encoded before the first file is written,
-// so that the writes, each of which waits for the disk, follow one another rather
-// than each holding up the next encoding; the files replaced are the same.
+// one after the other in the order given, then flushes the folder once, so that the
+// files replaced are durable under their names and a set costs one folder flush rather
+// than one a file. True when every file was written and the folder flushed. At the
+// first picture that is missing or cannot be encoded, or whose write fails, it stops:
+// the files before it are replaced and the rest are as they were, the folder still
+// flushed.
 bool QVTrashWritePictures(const std::string& directory, std::span<const QVTrashFile> files);
 // Deletes `name` in the folder; whether it was there, or could go, is not reported.
 void QVTrashRemoveFile(const std::string& directory, std::string_view name);
