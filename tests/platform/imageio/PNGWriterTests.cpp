@@ -1,6 +1,7 @@
 // The PNG writer's parts: every filter and filter choice at several deflate levels
-// reads back exactly through libpng, the chunk container splits data as asked, and
-// the straight-alpha conversion matches its exact definition for every pair.
+// reads back exactly through libpng, so do pictures on either side of the size whose
+// buffers the writer keeps, the chunk container splits data as asked, and the
+// straight-alpha conversion matches its exact definition for every pair.
 
 #include "platform/imageio/CGImageEncoding.h"
 #include "platform/imageio/ImageIOTestSupport.h"
@@ -84,6 +85,22 @@ TEST(PNGWriterTest, EveryFilterAndChoiceAtEveryLevelReadsBackExactly)
                 ASSERT_TRUE(back);
                 EXPECT_TRUE(picturesMatch(argbOf(back.get()), argb));
             }
+    }
+}
+
+// The writer keeps its buffers from one picture to the next up to a megabyte of
+// rows; a larger picture gets its own. Pictures on either side of that size, in turn,
+// each read back as written.
+TEST(PNGWriterTest, PicturesLargerAndSmallerThanTheKeptBuffersInTurnReadBack)
+{
+    const Picture large = mixedPicture(600, 450, 1);  // 1.08 MB of filtered rows
+    const Picture small = mixedPicture(256, 256, 2);
+    const Picture medium = mixedPicture(300, 300, 3);
+    for (const Picture* argb : {&small, &large, &medium, &large, &small}) {
+        const ImageHandle image = makeImage(*argb);
+        const ImageHandle back = decodeImage(CGImageEncodePNG(image.get()));
+        ASSERT_TRUE(back);
+        EXPECT_TRUE(picturesMatch(argbOf(back.get()), *argb)) << argb->width << " x " << argb->height;
     }
 }
 
