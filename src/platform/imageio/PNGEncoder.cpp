@@ -40,9 +40,9 @@ using Buffer = std::unique_ptr<std::uint8_t[]>;
 // What a thread keeps from one encode to the next, for pictures of up to a megabyte
 // of rows (icons, thumbnails): the compressor, made for the last level used, and the
 // two buffers, with their pages. Memory new from the system comes as pages that it
-// clears on first touch: in the Trash job (four files, two pictures read) the encoder's
-// fresh pages were about 170 of the job's 235 page faults. Larger pictures get buffers
-// of their own, so that what is kept stays small.
+// clears on first touch: keeping them took the Trash job (two pictures read, four
+// files written, in memory) from 235 page faults to 172 and from 8.6 to 8.2 ms.
+// Larger pictures get buffers of their own, so that what is kept stays small.
 constexpr std::size_t kKeptBufferBytes = std::size_t{1} << 20;
 
 class Workspace {
