@@ -50,7 +50,7 @@ TEST(ReduceByTwoTest, GivesTheGeneralResamplersBytes)
         std::vector<std::uint8_t> general(rowBytes * std::size_t(r.height()));
         resampleColumnsFirst(source.data(), c.width, axisTaps(x, r.x0, r.x1), axisTaps(y, r.y0, r.y1), {general.data(), rowBytes, r.height()},
                              [](std::int64_t, std::int64_t) {});
-        for (const std::int64_t stripRows : {std::int64_t{1}, std::int64_t{3}, r.height()}) {
+        for (const std::int64_t stripRows : {std::int64_t{1}, std::int64_t{2}, std::int64_t{3}, r.height()}) {
             // Rows further apart than their bytes, as in a bitmap wider than the region.
             const std::size_t stride = rowBytes + 12;
             std::vector<std::uint8_t> strip(stride * std::size_t(stripRows)), fast(general.size());

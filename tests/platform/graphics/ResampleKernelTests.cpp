@@ -180,3 +180,35 @@ TEST(ResampleKernelTest, ReductionByTwoSumsMatchTheReferenceOnEveryTarget)
         }
     }
 }
+
+// Two output rows at once: the rows' bytes and the sums kept in place of s0 and s1,
+// for counts on either side of a step and of the overlapping last step.
+TEST(ResampleKernelTest, ReductionByTwoPairsOfRowsMatchTheReferenceOnEveryTarget)
+{
+    for (const std::size_t pixels : {1u, 2u, 3u, 5u, 8u, 13u, 64u, 255u, 1024u}) {
+        std::mt19937 random{unsigned(pixels) + 7};
+        // Four rows of 2·pixels + 2 pixels, each followed by bytes the kernel must not read
+        // as its own, and a byte in front so that no load is aligned.
+        const std::size_t stride = (2 * pixels + 2) * 4 + 12;
+        std::vector<std::uint8_t> rows = randomValues<std::uint8_t>(4 * stride + 1, 255, random);
+        std::fill(rows.begin() + 1, rows.begin() + 17, 255);  // near the top of the sums
+        const std::vector<std::uint16_t> s0 = randomValues<std::uint16_t>(pixels * 4, 255 * 8, random);
+        const std::vector<std::uint16_t> s1(pixels * 4, 255 * 8);
+        std::vector<std::uint16_t> keptRef0 = s0, keptRef1 = s1;
+        std::vector<std::uint8_t> outRef0(pixels * 4), outRef1(pixels * 4);
+        reduceFourRowsScalar(rows.data() + 1, stride, keptRef0.data(), keptRef1.data(), 0, pixels, outRef0.data(),
+                             outRef1.data());
+        forEachKernelTarget([&] {
+            for (const bool readAhead : {false, true}) {
+                std::vector<std::uint16_t> kept0 = s0, kept1 = s1;
+                std::vector<std::uint8_t> out0(pixels * 4), out1(pixels * 4);
+                reduceFourRows(rows.data() + 1, stride, kept0.data(), kept1.data(), pixels, out0.data(), out1.data(),
+                               readAhead);
+                EXPECT_EQ(out0, outRef0) << pixels << " pixels, reading ahead " << readAhead;
+                EXPECT_EQ(out1, outRef1) << pixels << " pixels, reading ahead " << readAhead;
+                EXPECT_EQ(kept0, keptRef0) << pixels << " pixels, reading ahead " << readAhead;
+                EXPECT_EQ(kept1, keptRef1) << pixels << " pixels, reading ahead " << readAhead;
+            }
+        });
+    }
+}

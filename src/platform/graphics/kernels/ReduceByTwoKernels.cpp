@@ -28,6 +28,12 @@ HWY_INLINE std::size_t allSteps(std::size_t count, std::size_t n, const Step& st
     return count;
 }
 
+// The address 4 KiB past p, which may lie past the picture: a prefetch there never faults.
+HWY_INLINE const std::uint8_t* fourKiBPast(const std::uint8_t* p)
+{
+    return reinterpret_cast<const std::uint8_t*>(reinterpret_cast<std::uintptr_t>(p) + 4096);
+}
+
 // allSteps over the row sums of `pixels`, eight bytes an output. A large picture's
 // rows come from memory: with readAhead each step first asks for the bytes 4 KiB
 // ahead (a prefetch, which never faults), which keeps enough of them on their way for
@@ -39,7 +45,7 @@ HWY_INLINE std::size_t rowSteps(const std::uint8_t* pixels, std::size_t count, s
 {
     if (!readAhead) return allSteps(count, n, step);
     return allSteps(count, n, [&](std::size_t i) HWY_ATTR {
-        hwy::Prefetch(reinterpret_cast<const std::uint8_t*>(reinterpret_cast<std::uintptr_t>(pixels + i * 8) + 4096));
+        hwy::Prefetch(fourKiBPast(pixels + i * 8));
         step(i);
     });
 }
@@ -70,56 +76,143 @@ HWY_INLINE hn::Vec<hn::Repartition<std::uint16_t, D8>> pairSums(D8, hn::Vec<D8> 
 // the same sixteen bytes eight further on, their last two. The shuffle pairs each
 // channel of pixels 2i and 2i + 1 (and of 2i + 2 and 2i + 3), so that one multiply-add
 // weighs a pair (1, 3) or (3, 1) and leaves the words in pixel order.
-std::size_t rowSumsVectors(const std::uint8_t* pixels, std::size_t count, std::uint16_t* out, bool readAhead)
-{
-    const hn::ScalableTag<std::uint8_t> d8;
-    const hn::Repartition<std::uint16_t, decltype(d8)> d16;
+class RowSums {
+public:
+    static constexpr bool kVectors = true;
+    RowSums()
+        : pairs_(hn::LoadDup128(d8_, kPairs)), oneThree_(hn::BitCast(d8_, hn::Set(d16_, 0x0301))),
+          threeOne_(hn::BitCast(d8_, hn::Set(d16_, 0x0103)))
+    {
+    }
+    // The sums of the Lanes(d16) / 4 outputs whose first tap is the pixel at p.
+    HWY_INLINE hn::Vec<hn::ScalableTag<std::uint16_t>> at(const std::uint8_t* p) const
+    {
+        const auto first = pairSums(d8_, hn::TableLookupBytes(hn::LoadU(d8_, p), pairs_), oneThree_);
+        const auto last = pairSums(d8_, hn::TableLookupBytes(hn::LoadU(d8_, p + 8), pairs_), threeOne_);
+        return hn::Add(first, last);
+    }
+
+private:
     alignas(16) static constexpr std::uint8_t kPairs[16] = {0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15};
-    const auto pairs = hn::LoadDup128(d8, kPairs);
-    const auto oneThree = hn::BitCast(d8, hn::Set(d16, 0x0301));
-    const auto threeOne = hn::BitCast(d8, hn::Set(d16, 0x0103));
-    return rowSteps(pixels, count, hn::Lanes(d8) / 8, readAhead, [&](std::size_t i) HWY_ATTR {
-        const std::uint8_t* p = pixels + i * 8;
-        const auto first = pairSums(d8, hn::TableLookupBytes(hn::LoadU(d8, p), pairs), oneThree);
-        const auto last = pairSums(d8, hn::TableLookupBytes(hn::LoadU(d8, p + 8), pairs), threeOne);
-        hn::StoreU(hn::Add(first, last), d16, out + i * 4);
-    });
-}
+    hn::ScalableTag<std::uint8_t> d8_;
+    hn::Repartition<std::uint16_t, decltype(d8_)> d16_;
+    hn::Vec<decltype(d8_)> pairs_, oneThree_, threeOne_;
+};
 #elif HWY_TARGET == HWY_SCALAR
-std::size_t rowSumsVectors(const std::uint8_t*, std::size_t, std::uint16_t*, bool) { return 0; }
+// No vectors: the scalar code makes every output.
+struct RowSums {
+    static constexpr bool kVectors = false;
+    HWY_INLINE hn::Vec<hn::ScalableTag<std::uint16_t>> at(const std::uint8_t*) const { return {}; }
+};
 #else
 // A pixel's four words are one 64-bit lane, so the even and odd pixels of two vectors
 // part by one concatenation each.
-std::size_t rowSumsVectors(const std::uint8_t* pixels, std::size_t count, std::uint16_t* out, bool readAhead)
-{
-    const hn::ScalableTag<std::uint16_t> d16;
-    const hn::Repartition<std::uint64_t, decltype(d16)> d64;
-    const hn::Rebind<std::uint8_t, decltype(d16)> d8;
-    const std::size_t step = hn::Lanes(d64);
-    return rowSteps(pixels, count, step, readAhead, [&](std::size_t i) HWY_ATTR {
-        const std::uint8_t* p = pixels + i * 8;
-        const auto load = [&](std::size_t pixel) { return hn::BitCast(d64, hn::PromoteTo(d16, hn::LoadU(d8, p + pixel * 4))); };
+struct RowSums {
+    static constexpr bool kVectors = true;
+    HWY_INLINE hn::Vec<hn::ScalableTag<std::uint16_t>> at(const std::uint8_t* p) const
+    {
+        const hn::ScalableTag<std::uint16_t> d16;
+        const hn::Repartition<std::uint64_t, decltype(d16)> d64;
+        const hn::Rebind<std::uint8_t, decltype(d16)> d8;
+        const std::size_t step = hn::Lanes(d64);
+        const auto load = [&](std::size_t pixel) {
+            return hn::BitCast(d64, hn::PromoteTo(d16, hn::LoadU(d8, p + pixel * 4)));
+        };
         const auto a0 = load(0), a1 = load(step), b0 = load(2), b1 = load(2 + step);
         const auto part = [&](auto v) { return hn::BitCast(d16, v); };
-        hn::StoreU(oneThreeThreeOne(part(hn::ConcatEven(d64, a1, a0)), part(hn::ConcatOdd(d64, a1, a0)),
-                                    part(hn::ConcatEven(d64, b1, b0)), part(hn::ConcatOdd(d64, b1, b0))),
-                   d16, out + i * 4);
-    });
-}
+        return oneThreeThreeOne(part(hn::ConcatEven(d64, a1, a0)), part(hn::ConcatOdd(d64, a1, a0)),
+                                part(hn::ConcatEven(d64, b1, b0)), part(hn::ConcatOdd(d64, b1, b0)));
+    }
+};
 #endif
+
+// Outputs a step: one vector of words, four a pixel.
+HWY_INLINE std::size_t outputsAStep()
+{
+    return hn::Lanes(hn::ScalableTag<std::uint16_t>()) / 4;
+}
+
+std::size_t rowSumsVectors(const std::uint8_t* pixels, std::size_t count, std::uint16_t* out, bool readAhead)
+{
+    if (!RowSums::kVectors) return 0;
+    const hn::ScalableTag<std::uint16_t> d16;
+    const RowSums sums;
+    return rowSteps(pixels, count, outputsAStep(), readAhead,
+                    [&](std::size_t i) HWY_ATTR { hn::StoreU(sums.at(pixels + i * 8), d16, out + i * 4); });
+}
+
+// Rounds the column sums of a vector's words to bytes.
+template <class V>
+HWY_INLINE hn::Vec<hn::Rebind<std::uint8_t, hn::ScalableTag<std::uint16_t>>> roundedBytes(V s0, V s1, V s2, V s3)
+{
+    const hn::ScalableTag<std::uint16_t> d16;
+    const hn::RebindToSigned<decltype(d16)> di16;
+    const hn::Rebind<std::uint8_t, decltype(d16)> d8;
+    const auto bytes = hn::ShiftRight<6>(hn::Add(oneThreeThreeOne(s0, s1, s2, s3), hn::Set(d16, 32)));
+    return hn::DemoteTo(d8, hn::BitCast(di16, bytes));
+}
+
+// The two output rows of one step of reduceFourRows, and the row sums it keeps.
+template <class V16, class V8>
+struct FourRowsStep {
+    V16 keep0, keep1;
+    V8 out0, out1;
+};
+
+// reduceFourRows for all `count` outputs, or none when fewer than a step. As in allSteps,
+// one last step overlaps the one before when a step does not divide count; as the steps
+// replace s0 and s1, that step is made first, from the sums as they were, and stored
+// last.
+template <bool kReadAhead>
+std::size_t fourRowsSteps(const std::uint8_t* a, std::size_t stride, std::uint16_t* s0, std::uint16_t* s1,
+                          std::size_t count, std::uint8_t* out0, std::uint8_t* out1)
+{
+    const hn::ScalableTag<std::uint16_t> d16;
+    const hn::Rebind<std::uint8_t, decltype(d16)> d8;
+    const std::size_t n = outputsAStep();
+    if (count < n) return 0;
+    const RowSums sums;
+    const auto step = [&](std::size_t i) HWY_ATTR {
+        const std::uint8_t* p = a + i * 8;
+        if (kReadAhead) {
+            for (std::size_t r = 0; r < 4; ++r) hwy::Prefetch(fourKiBPast(p + r * stride));
+        }
+        const auto sa = sums.at(p), sb = sums.at(p + stride);
+        const auto sc = sums.at(p + 2 * stride), sd = sums.at(p + 3 * stride);
+        return FourRowsStep<decltype(sa), hn::Vec<decltype(d8)>>{
+            sc, sd, roundedBytes(hn::LoadU(d16, s0 + i * 4), hn::LoadU(d16, s1 + i * 4), sa, sb),
+            roundedBytes(sa, sb, sc, sd)};
+    };
+    const auto store = [&](std::size_t i, const auto& made) HWY_ATTR {
+        hn::StoreU(made.keep0, d16, s0 + i * 4);
+        hn::StoreU(made.keep1, d16, s1 + i * 4);
+        hn::StoreU(made.out0, d8, out0 + i * 4);
+        hn::StoreU(made.out1, d8, out1 + i * 4);
+    };
+    const std::size_t lastAt = count - n;
+    const auto last = step(lastAt);
+    for (std::size_t i = 0; i < lastAt; i += n) store(i, step(i));
+    store(lastAt, last);
+    return count;
+}
+
+std::size_t fourRowsVectors(const std::uint8_t* a, std::size_t stride, std::uint16_t* s0, std::uint16_t* s1,
+                            std::size_t count, std::uint8_t* out0, std::uint8_t* out1, bool readAhead)
+{
+    if (!RowSums::kVectors) return 0;
+    return readAhead ? fourRowsSteps<true>(a, stride, s0, s1, count, out0, out1)
+                     : fourRowsSteps<false>(a, stride, s0, s1, count, out0, out1);
+}
 
 std::size_t columnSumsVectors(const std::uint16_t* s0, const std::uint16_t* s1, const std::uint16_t* s2,
                               const std::uint16_t* s3, std::size_t words, std::uint8_t* out)
 {
     const hn::ScalableTag<std::uint16_t> d16;
-    const hn::RebindToSigned<decltype(d16)> di16;
     const hn::Rebind<std::uint8_t, decltype(d16)> d8;
-    const auto half = hn::Set(d16, 32);
     return allSteps(words, hn::Lanes(d16), [&](std::size_t k) HWY_ATTR {
-        const auto sum = oneThreeThreeOne(hn::LoadU(d16, s0 + k), hn::LoadU(d16, s1 + k), hn::LoadU(d16, s2 + k),
-                                          hn::LoadU(d16, s3 + k));
-        const auto bytes = hn::ShiftRight<6>(hn::Add(sum, half));
-        hn::StoreU(hn::DemoteTo(d8, hn::BitCast(di16, bytes)), d8, out + k);
+        hn::StoreU(roundedBytes(hn::LoadU(d16, s0 + k), hn::LoadU(d16, s1 + k), hn::LoadU(d16, s2 + k),
+                                hn::LoadU(d16, s3 + k)),
+                   d8, out + k);
     });
 }
 
@@ -131,6 +224,7 @@ HWY_AFTER_NAMESPACE();
 namespace reduce_kernels {
 HWY_EXPORT(rowSumsVectors);
 HWY_EXPORT(columnSumsVectors);
+HWY_EXPORT(fourRowsVectors);
 }  // namespace reduce_kernels
 
 void reduceRowSums(const std::uint8_t* pixels, std::size_t count, std::uint16_t* out, bool readAhead)
@@ -144,5 +238,13 @@ void reduceColumnSums(const std::uint16_t* s0, const std::uint16_t* s1, const st
 {
     const std::size_t done = HWY_DYNAMIC_DISPATCH(reduce_kernels::columnSumsVectors)(s0, s1, s2, s3, words, out);
     reduceColumnSumsScalar(s0, s1, s2, s3, done, words, out);
+}
+
+void reduceFourRows(const std::uint8_t* a, std::size_t stride, std::uint16_t* s0, std::uint16_t* s1,
+                    std::size_t count, std::uint8_t* out0, std::uint8_t* out1, bool readAhead)
+{
+    const std::size_t done =
+        HWY_DYNAMIC_DISPATCH(reduce_kernels::fourRowsVectors)(a, stride, s0, s1, count, out0, out1, readAhead);
+    reduceFourRowsScalar(a, stride, s0, s1, done, count, out0, out1);
 }
 #endif

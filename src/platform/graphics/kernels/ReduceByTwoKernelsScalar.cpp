@@ -15,3 +15,19 @@ void reduceColumnSumsScalar(const std::uint16_t* s0, const std::uint16_t* s1, co
     for (std::size_t k = begin; k < end; ++k)
         out[k] = static_cast<std::uint8_t>((s0[k] + 3 * (s1[k] + s2[k]) + s3[k] + 32) >> 6);
 }
+
+void reduceFourRowsScalar(const std::uint8_t* a, std::size_t stride, std::uint16_t* s0, std::uint16_t* s1,
+                          std::size_t begin, std::size_t end, std::uint8_t* out0, std::uint8_t* out1)
+{
+    for (std::size_t i = begin; i < end; ++i) {
+        std::uint16_t sums[4][4];
+        for (std::size_t r = 0; r < 4; ++r) reduceRowSumsScalar(a + r * stride + i * 8, 0, 1, sums[r]);
+        for (std::size_t c = 0; c < 4; ++c) {
+            const std::size_t k = i * 4 + c;
+            out0[k] = static_cast<std::uint8_t>((s0[k] + 3 * (s1[k] + sums[0][c]) + sums[1][c] + 32) >> 6);
+            out1[k] = static_cast<std::uint8_t>((sums[0][c] + 3 * (sums[1][c] + sums[2][c]) + sums[3][c] + 32) >> 6);
+            s0[k] = sums[2][c];
+            s1[k] = sums[3][c];
+        }
+    }
+}

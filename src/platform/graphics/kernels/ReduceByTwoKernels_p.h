@@ -19,3 +19,12 @@ void reduceColumnSums(const std::uint16_t* s0, const std::uint16_t* s1, const st
                       const std::uint16_t* s3, std::size_t words, std::uint8_t* out);
 void reduceColumnSumsScalar(const std::uint16_t* s0, const std::uint16_t* s1, const std::uint16_t* s2,
                             const std::uint16_t* s3, std::size_t begin, std::size_t end, std::uint8_t* out);
+
+// Two output rows from their four new source rows, a and the three after it (`stride`
+// bytes apart), and the row sums s0 and s1 of the two before them: the rows' `count`
+// pixels go to out0 and out1, and the row sums of the last two source rows replace s0
+// and s1, for the next pair.
+void reduceFourRows(const std::uint8_t* a, std::size_t stride, std::uint16_t* s0, std::uint16_t* s1,
+                    std::size_t count, std::uint8_t* out0, std::uint8_t* out1, bool readAhead);
+void reduceFourRowsScalar(const std::uint8_t* a, std::size_t stride, std::uint16_t* s0, std::uint16_t* s1,
+                          std::size_t begin, std::size_t end, std::uint8_t* out0, std::uint8_t* out1);
