@@ -12,7 +12,7 @@
 // side by side and the two rows written in one pass (kernels' reduceFourRows), which
 // keeps only the last two rows' sums. Per output row that stores half the sums and
 // reads a quarter of them back, and a large picture is read as four streams at once:
-// setSize 4096² → 2048² on fresh copies went from 7.6 to 6.6 ms. The first row, the
+// setSize 4096² → 2048² on fresh copies went from 6.9 to 5.7 ms. The first row, the
 // rows whose taps mirror and a pair that a strip's end would split take the tiled path.
 
 #include "platform/graphics/Resample_p.h"
@@ -120,8 +120,8 @@ void rowSums(const std::uint8_t* row, std::int64_t n, const Columns& columns, bo
 // Output rows j and j + 1 whose taps lie on source rows r − 1 … r + 4, all inside the
 // picture: the sums of r − 1 and r are in s0 and s1, which then take those of r + 3
 // and r + 4. `a` is source row r + 1, of w pixels; the rows go to out0 and out1.
-void pairOfRows(const std::uint8_t* a, std::int64_t w, const Columns& columns, bool readAhead, std::uint16_t* s0,
-                std::uint16_t* s1, std::uint8_t* out0, std::uint8_t* out1)
+void pairOfRows(const std::uint8_t* a, std::int64_t w, const Columns& columns, std::uint16_t* s0, std::uint16_t* s1,
+                std::uint8_t* out0, std::uint8_t* out1)
 {
     const auto stride = std::size_t(w) * 4;
     const auto edges = [&](std::int64_t from, std::int64_t to) {
@@ -139,7 +139,7 @@ void pairOfRows(const std::uint8_t* a, std::int64_t w, const Columns& columns, b
     const auto at = std::size_t(columns.innerBegin - columns.first) * 4;
     // From pixel 2·innerBegin − 1, the first tap of the first inner column.
     reduceFourRows(a + (2 * columns.innerBegin - 1) * 4, stride, s0 + at, s1 + at,
-                   std::size_t(columns.innerEnd - columns.innerBegin), out0 + at, out1 + at, readAhead);
+                   std::size_t(columns.innerEnd - columns.innerBegin), out0 + at, out1 + at);
     edges(columns.innerEnd, columns.first + columns.count);
 }
 
@@ -173,8 +173,8 @@ bool reduceByTwo(const std::uint8_t* source, const AxisMapping& x, const AxisMap
         std::uint8_t* o = out.data + std::size_t(inStrip) * out.stride;
         if (freshCount == 2 && fresh[0] == r + 1 && r >= 0 && r + 4 < h && innerBegin < innerEnd && j + 1 < region.y1 &&
             inStrip + 1 < out.rows) {
-            pairOfRows(source + (r + 1) * w * 4, w, {first, count, innerBegin, innerEnd}, readAhead, slots[0],
-                       slots[1], o, o + out.stride);
+            pairOfRows(source + (r + 1) * w * 4, w, {first, count, innerBegin, innerEnd}, slots[0], slots[1], o,
+                       o + out.stride);
             // Rows r + 3 and r + 4 now sit in the places of r − 1 and r, which the ring
             // gives them; the places of r + 1 and r + 2 hold nothing.
             made[(r + 1) & 3] = made[(r + 2) & 3] = INT64_MIN;

@@ -199,16 +199,13 @@ TEST(ResampleKernelTest, ReductionByTwoPairsOfRowsMatchTheReferenceOnEveryTarget
         reduceFourRowsScalar(rows.data() + 1, stride, keptRef0.data(), keptRef1.data(), 0, pixels, outRef0.data(),
                              outRef1.data());
         forEachKernelTarget([&] {
-            for (const bool readAhead : {false, true}) {
-                std::vector<std::uint16_t> kept0 = s0, kept1 = s1;
-                std::vector<std::uint8_t> out0(pixels * 4), out1(pixels * 4);
-                reduceFourRows(rows.data() + 1, stride, kept0.data(), kept1.data(), pixels, out0.data(), out1.data(),
-                               readAhead);
-                EXPECT_EQ(out0, outRef0) << pixels << " pixels, reading ahead " << readAhead;
-                EXPECT_EQ(out1, outRef1) << pixels << " pixels, reading ahead " << readAhead;
-                EXPECT_EQ(kept0, keptRef0) << pixels << " pixels, reading ahead " << readAhead;
-                EXPECT_EQ(kept1, keptRef1) << pixels << " pixels, reading ahead " << readAhead;
-            }
+            std::vector<std::uint16_t> kept0 = s0, kept1 = s1;
+            std::vector<std::uint8_t> out0(pixels * 4), out1(pixels * 4);
+            reduceFourRows(rows.data() + 1, stride, kept0.data(), kept1.data(), pixels, out0.data(), out1.data());
+            EXPECT_EQ(out0, outRef0) << pixels << " pixels";
+            EXPECT_EQ(out1, outRef1) << pixels << " pixels";
+            EXPECT_EQ(kept0, keptRef0) << pixels << " pixels";
+            EXPECT_EQ(kept1, keptRef1) << pixels << " pixels";
         });
     }
 }

@@ -28,12 +28,6 @@ HWY_INLINE std::size_t allSteps(std::size_t count, std::size_t n, const Step& st
     return count;
 }
 
-// The address 4 KiB past p, which may lie past the picture: a prefetch there never faults.
-HWY_INLINE const std::uint8_t* fourKiBPast(const std::uint8_t* p)
-{
-    return reinterpret_cast<const std::uint8_t*>(reinterpret_cast<std::uintptr_t>(p) + 4096);
-}
-
 // allSteps over the row sums of `pixels`, eight bytes an output. A large picture's
 // rows come from memory: with readAhead each step first asks for the bytes 4 KiB
 // ahead (a prefetch, which never faults), which keeps enough of them on their way for
@@ -45,7 +39,7 @@ HWY_INLINE std::size_t rowSteps(const std::uint8_t* pixels, std::size_t count, s
 {
     if (!readAhead) return allSteps(count, n, step);
     return allSteps(count, n, [&](std::size_t i) HWY_ATTR {
-        hwy::Prefetch(fourKiBPast(pixels + i * 8));
+        hwy::Prefetch(reinterpret_cast<const std::uint8_t*>(reinterpret_cast<std::uintptr_t>(pixels + i * 8) + 4096));
         step(i);
     });
 }
@@ -162,21 +156,19 @@ struct FourRowsStep {
 // reduceFourRows for all `count` outputs, or none when fewer than a step. As in allSteps,
 // one last step overlaps the one before when a step does not divide count; as the steps
 // replace s0 and s1, that step is made first, from the sums as they were, and stored
-// last.
-template <bool kReadAhead>
-std::size_t fourRowsSteps(const std::uint8_t* a, std::size_t stride, std::uint16_t* s0, std::uint16_t* s1,
-                          std::size_t count, std::uint8_t* out0, std::uint8_t* out1)
+// last. No prefetches: the four rows read side by side are four streams that the
+// hardware fetches ahead on its own, and asking for their bytes 4 KiB ahead as rowSteps
+// does made 4096² → 2048² slower (5.7 against 5.0 ms, eight runs of each in turn).
+std::size_t fourRowsVectors(const std::uint8_t* a, std::size_t stride, std::uint16_t* s0, std::uint16_t* s1,
+                            std::size_t count, std::uint8_t* out0, std::uint8_t* out1)
 {
     const hn::ScalableTag<std::uint16_t> d16;
     const hn::Rebind<std::uint8_t, decltype(d16)> d8;
     const std::size_t n = outputsAStep();
-    if (count < n) return 0;
+    if (!RowSums::kVectors || count < n) return 0;
     const RowSums sums;
     const auto step = [&](std::size_t i) HWY_ATTR {
         const std::uint8_t* p = a + i * 8;
-        if (kReadAhead) {
-            for (std::size_t r = 0; r < 4; ++r) hwy::Prefetch(fourKiBPast(p + r * stride));
-        }
         const auto sa = sums.at(p), sb = sums.at(p + stride);
         const auto sc = sums.at(p + 2 * stride), sd = sums.at(p + 3 * stride);
         return FourRowsStep<decltype(sa), hn::Vec<decltype(d8)>>{
@@ -194,14 +186,6 @@ std::size_t fourRowsSteps(const std::uint8_t* a, std::size_t stride, std::uint16
     for (std::size_t i = 0; i < lastAt; i += n) store(i, step(i));
     store(lastAt, last);
     return count;
-}
-
-std::size_t fourRowsVectors(const std::uint8_t* a, std::size_t stride, std::uint16_t* s0, std::uint16_t* s1,
-                            std::size_t count, std::uint8_t* out0, std::uint8_t* out1, bool readAhead)
-{
-    if (!RowSums::kVectors) return 0;
-    return readAhead ? fourRowsSteps<true>(a, stride, s0, s1, count, out0, out1)
-                     : fourRowsSteps<false>(a, stride, s0, s1, count, out0, out1);
 }
 
 std::size_t columnSumsVectors(const std::uint16_t* s0, const std::uint16_t* s1, const std::uint16_t* s2,
@@ -241,10 +225,10 @@ void reduceColumnSums(const std::uint16_t* s0, const std::uint16_t* s1, const st
 }
 
 void reduceFourRows(const std::uint8_t* a, std::size_t stride, std::uint16_t* s0, std::uint16_t* s1,
-                    std::size_t count, std::uint8_t* out0, std::uint8_t* out1, bool readAhead)
+                    std::size_t count, std::uint8_t* out0, std::uint8_t* out1)
 {
     const std::size_t done =
-        HWY_DYNAMIC_DISPATCH(reduce_kernels::fourRowsVectors)(a, stride, s0, s1, count, out0, out1, readAhead);
+        HWY_DYNAMIC_DISPATCH(reduce_kernels::fourRowsVectors)(a, stride, s0, s1, count, out0, out1);
     reduceFourRowsScalar(a, stride, s0, s1, done, count, out0, out1);
 }
 #endif

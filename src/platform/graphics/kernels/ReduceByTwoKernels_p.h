@@ -25,6 +25,6 @@ void reduceColumnSumsScalar(const std::uint16_t* s0, const std::uint16_t* s1, co
 // pixels go to out0 and out1, and the row sums of the last two source rows replace s0
 // and s1, for the next pair.
 void reduceFourRows(const std::uint8_t* a, std::size_t stride, std::uint16_t* s0, std::uint16_t* s1,
-                    std::size_t count, std::uint8_t* out0, std::uint8_t* out1, bool readAhead);
+                    std::size_t count, std::uint8_t* out0, std::uint8_t* out1);
 void reduceFourRowsScalar(const std::uint8_t* a, std::size_t stride, std::uint16_t* s0, std::uint16_t* s1,
                           std::size_t begin, std::size_t end, std::uint8_t* out0, std::uint8_t* out1);
