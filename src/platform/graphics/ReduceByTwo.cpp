@@ -171,8 +171,11 @@ bool reduceByTwo(const std::uint8_t* source, const AxisMapping& x, const AxisMap
             if (made[k & 3] != k) made[k & 3] = fresh[freshCount++] = k;
         }
         std::uint8_t* o = out.data + std::size_t(inStrip) * out.stride;
-        if (freshCount == 2 && fresh[0] == r + 1 && r >= 0 && r + 4 < h && innerBegin < innerEnd && j + 1 < region.y1 &&
-            inStrip + 1 < out.rows) {
+        // Rows r − 1 and r summed for the row before, r + 1 … r + 4 inside the picture, and
+        // room in the strip for both output rows.
+        const bool pair = freshCount == 2 && fresh[0] == r + 1 && r >= 0 && r + 4 < h && innerBegin < innerEnd &&
+                          j + 1 < region.y1 && inStrip + 1 < out.rows;
+        if (pair) {
             pairOfRows(source + (r + 1) * w * 4, w, {first, count, innerBegin, innerEnd}, slots[0], slots[1], o,
                        o + out.stride);
             // Rows r + 3 and r + 4 now sit in the places of r − 1 and r, which the ring
