@@ -1,5 +1,7 @@
 #include "platform/graphics/kernels/ReduceByTwoKernels_p.h"
 
+#include <algorithm>
+
 void reduceRowSumsScalar(const std::uint8_t* pixels, std::size_t begin, std::size_t end, std::uint16_t* out)
 {
     for (std::size_t i = begin; i < end; ++i) {
@@ -22,12 +24,10 @@ void reduceFourRowsScalar(const std::uint8_t* a, std::size_t stride, std::uint16
     for (std::size_t i = begin; i < end; ++i) {
         std::uint16_t sums[4][4];
         for (std::size_t r = 0; r < 4; ++r) reduceRowSumsScalar(a + r * stride + i * 8, 0, 1, sums[r]);
-        for (std::size_t c = 0; c < 4; ++c) {
-            const std::size_t k = i * 4 + c;
-            out0[k] = static_cast<std::uint8_t>((s0[k] + 3 * (s1[k] + sums[0][c]) + sums[1][c] + 32) >> 6);
-            out1[k] = static_cast<std::uint8_t>((sums[0][c] + 3 * (sums[1][c] + sums[2][c]) + sums[3][c] + 32) >> 6);
-            s0[k] = sums[2][c];
-            s1[k] = sums[3][c];
-        }
+        const std::size_t k = i * 4;
+        reduceColumnSumsScalar(s0 + k, s1 + k, sums[0], sums[1], 0, 4, out0 + k);
+        reduceColumnSumsScalar(sums[0], sums[1], sums[2], sums[3], 0, 4, out1 + k);
+        std::copy_n(sums[2], 4, s0 + k);
+        std::copy_n(sums[3], 4, s1 + k);
     }
 }
