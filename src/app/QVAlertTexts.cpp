@@ -27,6 +27,8 @@ std::string problemText(FolderProblem problem)
     switch (problem) {
     case FolderProblem::missing: return "nothing is there";
     case FolderProblem::unreadable: return "it is not a folder that can be read";
+    case FolderProblem::noIcons: return "the icon theme gives no user-trash and user-trash-full pictures";
+    case FolderProblem::noSetting: return "the desktop's icon-theme setting could not be read";
     case FolderProblem::noSet: break;
     }
     return "it holds no readable 256 × 256 trashempty@2x.png and trashfull@2x.png";
@@ -51,6 +53,20 @@ std::string writeFailureDetail(const std::string& path, int error)
 std::string encodeFailureDetail(const std::string& folder)
 {
     return "The pictures could not be encoded as PNG files for " + folder + "; nothing was written.";
+}
+
+std::string failureDetail(const QVTrashFailure& failure)
+{
+    if (!failure.message.empty()) return failure.message;
+    if (failure.path.empty()) return encodeFailureDetail(failure.folder);
+    return writeFailureDetail(failure.path, failure.error);
+}
+
+std::string themeChangedMessage(const std::string& theme)
+{
+    return "The icon theme " + theme +
+           " was chosen since the Trash was last set, so the new Trash no longer shows. Apply it on top of " + theme +
+           "?";
 }
 
 std::string unreadFoldersDetail(const std::vector<UnreadFolder>& folders)

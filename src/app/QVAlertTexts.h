@@ -4,6 +4,7 @@
 // add the cause beneath them.
 
 #include "app/QVPictureSize.h"
+#include "trash/QVTrashTarget.h"
 
 #include <optional>
 #include <string>
@@ -35,11 +36,14 @@ inline constexpr const char* kNoAdminTitle = "Cannot run without admin privilege
 inline constexpr const char* kNoAdminMessage = "This program cannot write over system files without root privilages.";
 
 // Why a folder gave no Trash set.
-enum class FolderProblem { missing, unreadable, noSet };
-struct UnreadFolder {
-    std::string path;
-    FolderProblem problem = FolderProblem::noSet;
-};
+using FolderProblem = QVFolderProblem;
+using UnreadFolder = QVUnreadFolder;
+
+// An icon theme picked since our last set, which hides it: asked at start.
+inline constexpr const char* kThemeChangedTitle = "The icon theme has changed";
+std::string themeChangedMessage(const std::string& theme);
+inline constexpr const char* kApply = "Apply";
+inline constexpr const char* kNotNow = "Not Now";
 
 // Under the input error: a line for each well that cannot go into a set, naming the
 // well and what it holds (nothing, or a picture of the wrong size). Nothing at all
@@ -51,6 +55,8 @@ std::string writeFailureDetail(const std::string& path, int error);
 // Under the overwrite error: the pictures could not be made into files for `folder`,
 // so no file was written.
 std::string encodeFailureDetail(const std::string& folder);
+// Under the overwrite error: the target's failure in words.
+std::string failureDetail(const QVTrashFailure& failure);
 // Under the overwrite error when there was no set to write: each folder it was to be
 // read from, and why it gave none.
 std::string unreadFoldersDetail(const std::vector<UnreadFolder>& folders);

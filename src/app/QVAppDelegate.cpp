@@ -2,21 +2,14 @@
 
 #include "app/QVAlertTexts.h"
 #include "app/QVPictureSize.h"
-#include "platform/foundation/NSAtomicWrite.h"
-#include "platform/foundation/NSFileManager.h"
 #include "platform/foundation/NSLog.h"
 #include "platform/ui/NSAlertPanel.h"
 #include "platform/ui/NSImageView.h"
 #include "platform/ui/NSRunningApplication.h"
-#include "trash/QVTrashIcon.h"
+#include "trash/QVDockTarget.h"
 
 namespace {
 
-constexpr const char* kBackupPath = "/Users/Shared/.dock_trash_backup";
-constexpr const char* kDockResourcesPath = "/System/Library/CoreServices/Dock.app/Contents/Resources";
-// Only the superuser writes the backup, and the backup is written back into a system
-// folder: a folder that others could write would let any user plant the next restore.
-constexpr mode_t kBackupPermissions = 0755;
 // The default pictures among the application's resources.
 constexpr const char* kDefaultFullPicture = "trashfull@2x.png";
 constexpr const char* kDefaultEmptyPicture = "trashempty@2x.png";
@@ -26,77 +19,80 @@ void show(NSImageView* well, const std::shared_ptr<QVSimpleTrashIcon>& icon)
     if (well) well->setImage(icon ? icon->empty2x() : nullptr);
 }
 
-// Writes the set into the folder; on failure `cause` names the file and the reason.
-bool writeSet(const QVSimpleTrashIcon& icon, const std::string& folder, std::string& cause)
-{
-    NSClearLastWriteFailure();
-    if (icon.writeToDirectory(folder)) return true;
-    const NSWriteFailure failure = NSLastWriteFailure();
-    cause = failure.path.empty() ? QVAlertTexts::encodeFailureDetail(folder)
-                                 : QVAlertTexts::writeFailureDetail(failure.path, failure.error);
-    return false;
-}
-
-QVAlertTexts::FolderProblem problemOf(const std::string& folder)
-{
-    NSFileManager& files = NSFileManager::defaultManager();
-    if (!files.fileExistsAtPath(folder)) return QVAlertTexts::FolderProblem::missing;
-    if (!files.contentsOfDirectoryAtPath(folder)) return QVAlertTexts::FolderProblem::unreadable;
-    return QVAlertTexts::FolderProblem::noSet;
-}
-
 }  // namespace
+
+QVAppDelegate::QVAppDelegate() : QVAppDelegate(std::make_unique<QVDockTarget>()) {}
+
+QVAppDelegate::QVAppDelegate(std::unique_ptr<QVTrashTarget> target) : target_(std::move(target)) {}
 
 std::string QVAppDelegate::backupPath()
 {
-    NSFileManager& files = NSFileManager::defaultManager();
-    if (!files.fileExistsAtPath(kBackupPath))
-        (void)files.createDirectoryAtPath(kBackupPath, true, NSFileAttributes{kBackupPermissions});
-    return kBackupPath;
+    return QVDockTarget::backupPath();
 }
 
 std::string QVAppDelegate::dockResourcesPath()
 {
-    return kDockResourcesPath;
+    return QVDockTarget::dockResourcesPath();
 }
 
-std::shared_ptr<QVSimpleTrashIcon> QVAppDelegate::readSet(const std::string& folder,
-                                                           std::vector<QVAlertTexts::UnreadFolder>& unread)
+void QVAppDelegate::showStatus(const std::string& text) const
 {
-    auto set = QVTrashIcon::trashAppropriateForDirectory(folder);
-    if (!set) unread.push_back({folder, problemOf(folder)});
-    return set;
+    if (status_ && !text.empty()) status_(text);
 }
 
 void QVAppDelegate::writeBackup()
 {
-    // The folder is asked for first, as it is made when nothing is at its path even
-    // when there is no set to write into it.
-    const std::string folder = backupPath();
     if (!backup_) {
         NSLog(QVAlertTexts::nothingToBackUpLog(backupUnread_));
         return;
     }
-    std::string cause;
-    if (!writeSet(*backup_, folder, cause)) NSLog(QVAlertTexts::backupNotWrittenLog(folder, cause));
+    QVTrashFailure cause;
+    if (!target_->writeBackup(*backup_, cause))
+        NSLog(QVAlertTexts::backupNotWrittenLog(target_->backupLocation(), QVAlertTexts::failureDetail(cause)));
 }
 
 void QVAppDelegate::applicationDidFinishLaunching(const NSNotification&)
 {
     std::vector<QVAlertTexts::UnreadFolder> unread;
-    backup_ = readSet(backupPath(), unread);
+    backup_ = target_->readBackup(unread);
     if (!backup_) {
-        backup_ = readSet(dockResourcesPath(), unread);
+        backup_ = target_->readCurrent(unread);
         backupUnread_ = backup_ ? std::vector<QVAlertTexts::UnreadFolder>{} : unread;
         writeBackup();
         current_ = backup_;
     } else {
         backupUnread_.clear();
-        current_ = QVTrashIcon::trashAppropriateForDirectory(dockResourcesPath());
+        std::vector<QVAlertTexts::UnreadFolder> ignored;
+        current_ = target_->readCurrent(ignored);
     }
     show(currentImage_, current_);
     show(backupImage_, backup_);
+    showStatus(target_->launchStatus());
     (void)NSRunningApplication::currentApplication().activateWithOptions(NSApplicationActivateIgnoringOtherApps);
+    followChangesMadeElsewhere();
+}
+
+void QVAppDelegate::followChangesMadeElsewhere()
+{
+    if (const std::optional<std::string> theme = target_->themeChangedElsewhere()) {
+        const int answer = NSRunAlertPanel(QVAlertTexts::kThemeChangedTitle,
+                                           QVAlertTexts::themeChangedMessage(*theme).c_str(), QVAlertTexts::kApply,
+                                           QVAlertTexts::kNotNow);
+        if (answer == NSAlertDefaultReturn) {
+            QVTrashFailure cause;
+            if (!target_->reapplyOverCurrentTheme(cause)) {
+                NSRunAlertPanelWithDetail(QVAlertTexts::kOverwriteErrorTitle, QVAlertTexts::kOverwriteErrorMessage,
+                                          QVAlertTexts::failureDetail(cause), QVAlertTexts::kOK);
+            } else {
+                target_->restartNecessaryServices();
+                std::vector<QVAlertTexts::UnreadFolder> ignored;
+                current_ = target_->readCurrent(ignored);
+                show(currentImage_, current_);
+            }
+            showStatus(target_->takeNotice());
+        }
+    }
+    target_->cleanUp();
 }
 
 bool QVAppDelegate::applicationShouldTerminateAfterLastWindowClosed(NSApplication&)
@@ -122,16 +118,17 @@ void QVAppDelegate::setIconPressed(QObject*)
 void QVAppDelegate::setTrashIcon(std::shared_ptr<QVSimpleTrashIcon> icon)
 {
     // With no set, the write counts as failed; the folders it was to come from say why.
-    std::string cause;
-    if (!icon) cause = QVAlertTexts::unreadFoldersDetail(backupUnread_);
-    if (!icon || !writeSet(*icon, dockResourcesPath(), cause)) {
-        NSRunAlertPanelWithDetail(QVAlertTexts::kOverwriteErrorTitle, QVAlertTexts::kOverwriteErrorMessage, cause,
-                                  QVAlertTexts::kOK);
+    QVTrashFailure cause;
+    if (!icon) cause.message = QVAlertTexts::unreadFoldersDetail(backupUnread_);
+    if (!icon || !target_->writeSet(*icon, cause)) {
+        NSRunAlertPanelWithDetail(QVAlertTexts::kOverwriteErrorTitle, QVAlertTexts::kOverwriteErrorMessage,
+                                  QVAlertTexts::failureDetail(cause), QVAlertTexts::kOK);
         return;
     }
     current_ = std::move(icon);
     show(currentImage_, current_);
-    QVTrashIcon::restartNecessaryServices();
+    target_->restartNecessaryServices();
+    showStatus(target_->takeNotice());
 }
 
 void QVAppDelegate::makeBackup(QObject*)
@@ -140,14 +137,29 @@ void QVAppDelegate::makeBackup(QObject*)
                                  QVAlertTexts::kCancel, QVAlertTexts::kContinue);
     if (answer == NSAlertDefaultReturn) return;
     backupUnread_.clear();
-    backup_ = readSet(dockResourcesPath(), backupUnread_);
+    backup_ = target_->readCurrent(backupUnread_);
     writeBackup();
     show(backupImage_, backup_);
 }
 
 void QVAppDelegate::restoreFromBackup(QObject*)
 {
-    setTrashIcon(backup_);
+    restore();
+}
+
+void QVAppDelegate::restore()
+{
+    QVTrashFailure cause;
+    if (!backup_) cause.message = QVAlertTexts::unreadFoldersDetail(backupUnread_);
+    if (!backup_ || !target_->restoreBackup(*backup_, cause)) {
+        NSRunAlertPanelWithDetail(QVAlertTexts::kOverwriteErrorTitle, QVAlertTexts::kOverwriteErrorMessage,
+                                  QVAlertTexts::failureDetail(cause), QVAlertTexts::kOK);
+        return;
+    }
+    current_ = backup_;
+    show(currentImage_, current_);
+    target_->restartNecessaryServices();
+    showStatus(target_->takeNotice());
 }
 
 void QVAppDelegate::backToMacPro(QObject*)

@@ -1,12 +1,15 @@
 #pragma once
-// The controller of the main window: reads the backup and the Dock's Trash at launch
-// and carries out the four buttons. It holds the two Trash sets; the wells belong to
-// the window, which outlives it.
+// The controller of the main window: reads the backup and the target's Trash at launch
+// and carries out the four buttons. It holds the two Trash sets and the target they
+// go to (the Dock's folder, or this desktop's icon theme); the wells belong to the
+// window, which outlives it.
 
 #include "app/QVAlertTexts.h"
 #include "platform/ui/NSApplication.h"
 #include "trash/QVSimpleTrashIcon.h"
+#include "trash/QVTrashTarget.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +20,10 @@ class QWidget;
 
 class QVAppDelegate : public NSApplicationDelegate {
 public:
+    // The Dock's target.
+    QVAppDelegate();
+    explicit QVAppDelegate(std::unique_ptr<QVTrashTarget> target);
+
     // "/Users/Shared/.dock_trash_backup". When nothing at all is at the path, the
     // folder is made first (with missing parents), with the permission bits 0755.
     static std::string backupPath();
@@ -32,9 +39,13 @@ public:
     void restoreFromBackup(QObject* sender);
     void backToMacPro(QObject* sender);
 
-    // Writes the set (none counts as a failed write) into the Dock's resource folder;
-    // on success it becomes current, is shown and the Dock is restarted.
+    // Writes the set (none counts as a failed write) into the target; on success it
+    // becomes current, is shown and the target's services are restarted.
     void setTrashIcon(std::shared_ptr<QVSimpleTrashIcon> icon);
+
+    QVTrashTarget& target() const { return *target_; }
+    // Where the controller's status lines go (the window's status bar).
+    void setStatusHandler(std::function<void(const std::string&)> handler) { status_ = std::move(handler); }
 
     // Outlets, connected when the window is loaded.
     NSImageView* currentImage() const { return currentImage_; }
@@ -53,13 +64,16 @@ public:
     const std::shared_ptr<QVSimpleTrashIcon>& current() const { return current_; }
 
 private:
-    // The set of `folder`, or null with the folder's problem added to `unread`.
-    static std::shared_ptr<QVSimpleTrashIcon> readSet(const std::string& folder,
-                                                      std::vector<QVAlertTexts::UnreadFolder>& unread);
     // Writes the backup set into the backup folder. The flow goes on whatever the
     // result, but a failure, or a backup that there was nothing to make from, is
     // logged: a missing backup must not go unnoticed.
     void writeBackup();
+    // Restoring: the backup written back as the target restores it.
+    void restore();
+    void showStatus(const std::string& text) const;
+    // Offers to lay our last set over an icon theme picked since, then clears what
+    // nothing uses any more.
+    void followChangesMadeElsewhere();
 
     NSImageView* currentImage_ = nullptr;
     NSImageView* backupImage_ = nullptr;
@@ -68,6 +82,8 @@ private:
     std::shared_ptr<QVSimpleTrashIcon> backup_;
     std::shared_ptr<QVSimpleTrashIcon> current_;
     QWidget* window_ = nullptr;
+    std::unique_ptr<QVTrashTarget> target_;
+    std::function<void(const std::string&)> status_;
     // Why backup_ is null: the folders it was last read from.
     std::vector<QVAlertTexts::UnreadFolder> backupUnread_;
 };

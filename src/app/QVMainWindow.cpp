@@ -2,6 +2,7 @@
 
 #include "app/QVAppDelegate.h"
 #include "app/QVNewTrashWells.h"
+#include "app/QVTargetChoice.h"
 #include "app/QVWindowLayout.h"
 #include "app/QVWindowTexts.h"
 #include "platform/appkit/NSApplicationResources.h"
@@ -13,6 +14,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
+#include <QStatusBar>
 
 #include <memory>
 
@@ -20,6 +22,25 @@ namespace {
 
 constexpr const char* kWindowIcon = "trash-editor.png";
 constexpr const char* kSettingsName = "trash-editor";
+
+// $XDG_CONFIG_HOME, or ~/.config.
+QString configHome()
+{
+    const QString configured = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (configured.startsWith(QLatin1Char('/'))) return configured;
+    return qEnvironmentVariable("HOME") + QStringLiteral("/.config");
+}
+
+// Every settings file of the process goes into our own folder: Qt's file dialog keeps
+// its history in a "QtProject" file of the user's scope, which would otherwise land
+// in the user's configuration folder beside everybody else's.
+QString useOwnSettingsFolder()
+{
+    const QString folder = configHome() + QLatin1Char('/') + QLatin1String(kSettingsName);
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder);
+    return folder;
+}
 
 void connectAction(QPushButton* button, QVAppDelegate* delegate, void (QVAppDelegate::*action)(QObject*))
 {
@@ -42,9 +63,10 @@ void showAbout(QMainWindow& window)
 void wireNewTrash(QMainWindow& window, Ui::QVMainWindow& ui)
 {
     // Owned by the window, like the helper that keeps the last folder in them.
-    auto* settings = std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
-                                                 QString::fromLatin1(kSettingsName), QString::fromLatin1(kSettingsName),
-                                                 &window)
+    const QString folder = useOwnSettingsFolder();
+    auto* settings = std::make_unique<QSettings>(folder + QLatin1Char('/') + QLatin1String(kSettingsName) +
+                                                     QStringLiteral(".conf"),
+                                                 QSettings::IniFormat, &window)
                          .release();
     auto* wells = std::make_unique<QVNewTrashWells>(window, *settings).release();
     wells->addWell(*ui.fullImage, *ui.fullCaption, ui.fullLabel->text(), QStringLiteral("full Trash"));
@@ -67,7 +89,13 @@ NSMainInterface QVLoadMainWindow()
     window->setWindowIcon(QIcon(QString::fromStdString(
         stringByAppendingPathComponent(NSApplicationResourcePath(), kWindowIcon))));
 
-    auto delegate = std::make_unique<QVAppDelegate>();
+    auto delegate = std::make_unique<QVAppDelegate>(QVMakeChosenTrashTarget());
+    const std::string panelTitle = delegate->target().panelTitle();
+    if (!panelTitle.empty()) ui.dockGroup->setTitle(QString::fromStdString(panelTitle));
+    QMainWindow* shown = window.get();
+    delegate->setStatusHandler([shown](const std::string& text) {
+        shown->statusBar()->showMessage(QString::fromStdString(text));
+    });
     delegate->setCurrentImage(ui.currentImage);
     delegate->setBackupImage(ui.backupImage);
     delegate->setFullImage(ui.fullImage);
