@@ -1,18 +1,52 @@
-// The entry point: as the superuser it runs the application; started by anybody else
-// it asks for administrator rights and starts a second copy of itself with them.
+// The entry point. With --desktop it edits the Trash of the user's own desktop, as the
+// user. Otherwise it edits the Dock's: as the superuser it runs the application;
+// started by anybody else it asks for administrator rights and starts a second copy of
+// itself with them.
 #include "app/QVAlertTexts.h"
+#include "app/QVTargetChoice.h"
+#include "app/QVVectorPicture.h"
+#include "desktop/QVDesktopTarget.h"
 #include "platform/foundation/NSProcess.h"
 #include "platform/security/Authorization.h"
 #include "platform/ui/NSAlertPanel.h"
 #include "platform/ui/NSApplication.h"
 #include "platform/ui/NSBundle.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
+
+namespace {
+
+constexpr std::string_view kDesktopOption = "--desktop";
+
+int runOnThisDesktop(char* program)
+{
+    // The desktop's Trash is the user's own: its files, its setting, its dock.
+    if (NSEffectiveUserID() == 0) {
+        (void)std::fprintf(stderr, "trash-editor: --desktop changes your own desktop's Trash; run it as yourself, "
+                                   "not as the superuser\n");
+        return 2;
+    }
+    QVChooseTrashTarget([] { return QVMakeDesktopTarget(QVRenderVectorPicture); });
+    char* arguments[] = {program, nullptr};
+    int count = 1;
+    return NSApplicationMain(count, arguments);
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
     NSApplicationScope scope;
+    if (argc >= 2 && argv[1] == kDesktopOption) {
+        if (argc > 2) {
+            (void)std::fprintf(stderr, "usage: trash-editor [--desktop]\n");
+            return 2;
+        }
+        return runOnThisDesktop(argv[0]);
+    }
     if (NSEffectiveUserID() != 0) {
         AuthorizationRef authorization = nullptr;
         OSStatus status = AuthorizationCreate(nullptr, nullptr, kAuthorizationFlagDefaults, &authorization);

@@ -16,7 +16,7 @@ set -euo pipefail
 
 prefix=/usr
 libexec=$prefix/libexec/trash-editor
-entry=$prefix/share/applications/org.trasheditor.TrashEditor.desktop
+entry=$prefix/share/applications/org.trasheditor.TrashEditor.DockSession.desktop
 autostart=/etc/xdg/autostart/org.trasheditor.Dock.desktop
 metainfo=$prefix/share/metainfo/org.trasheditor.TrashEditor.metainfo.xml
 pages=(trash-editor trash-editor-session qvimage)
