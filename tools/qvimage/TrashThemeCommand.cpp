@@ -1,0 +1,51 @@
+// trash-theme: a freedesktop icon theme holding only the two Trash names, written from
+// two pictures, for scripts and packagers that lay it over a desktop's theme.
+
+#include "QVImageInput.h"
+#include "QVImageWords.h"
+#include "desktop/theme/QVTrashThemeFolder.h"
+#include "trash/QVSimpleTrashIcon.h"
+
+#include <array>
+#include <ostream>
+
+namespace {
+
+constexpr std::string_view kDefaultInherits = "hicolor";
+
+int runTrashTheme(std::span<const std::string> arguments, QVImageContext& context)
+{
+    std::ostream& err = context.err;
+    if (arguments.size() != 4 && arguments.size() != 5)
+        throw QVImageUsageError("trash-theme takes 4 or 5 arguments");
+    const QVImagePicture full = QVImageReadPicture(arguments[0], nullptr);
+    const QVImagePicture empty = QVImageReadPicture(arguments[1], nullptr);
+    for (const auto& [path, picture] : {std::pair{&arguments[0], &full}, std::pair{&arguments[1], &empty}})
+        if (!picture->error.empty()) err << *path << ": " << picture->error << "\n";
+    const std::shared_ptr<QVSimpleTrashIcon> set = QVSimpleTrashIcon::trashWithFull(full.image, empty.image);
+    if (!set) {
+        err << "trash-theme: no set: both pictures must be readable and measure exactly 256 x 256\n";
+        return kQVImageExitFileError;
+    }
+    QVTrashTheme::ThemeDescription description;
+    description.folderName = arguments[3];
+    description.inherits = arguments.size() == 5 ? arguments[4] : std::string(kDefaultInherits);
+    description.displayName = "Trash Editor (" + description.inherits + ")";
+    std::string error;
+    if (!QVTrashTheme::writeTheme(arguments[2], description, *set, error)) {
+        err << "trash-theme: " << error << "\n";
+        return kQVImageExitFileError;
+    }
+    return kQVImageExitSuccess;
+}
+
+const std::array kTrashThemeCommands{
+    QVImageCommand{"trash-theme", "FULL EMPTY DIR NAME [INHERITS]",
+                   "an icon theme NAME in DIR holding user-trash and user-trash-full from two 256 x 256 pictures, "
+                   "inheriting INHERITS (hicolor)",
+                   runTrashTheme},
+};
+
+}  // namespace
+
+QVIMAGE_REGISTER_COMMANDS(kTrashThemeCommands);
