@@ -65,7 +65,7 @@ void wireNewTrash(QMainWindow& window, Ui::QVMainWindow& ui)
     // Owned by the window, like the helper that keeps the last folder in them.
     const QString folder = useOwnSettingsFolder();
     auto* settings = std::make_unique<QSettings>(folder + QLatin1Char('/') + QLatin1String(kSettingsName) +
-                                                     QStringLiteral(".conf"),
+                                                     QStringLiteral(".ini"),
                                                  QSettings::IniFormat, &window)
                          .release();
     auto* wells = std::make_unique<QVNewTrashWells>(window, *settings).release();

@@ -97,8 +97,13 @@ bool QVXfconfIconTheme::setTheme(const std::string& theme, std::string& error)
 
 bool QVXfconfIconTheme::restore(const QVSettingSnapshot& snapshot, std::string& error)
 {
-    if (snapshot.present) return setValue(snapshot.value, error);
-    // Not set by the user: the property goes, so that the channel's default applies
-    // again instead of a copy of it.
-    return call("ResetProperty", g_variant_new("(ssb)", kChannel, kProperty, FALSE), nullptr, error) != nullptr;
+    // The user's value goes, so that the channel's default applies again instead of a
+    // copy of it. xfconfd counts the system's defaults (/etc/xdg) as present too, so a
+    // saved value may be that default: only a value the reset did not bring back is
+    // set again.
+    if (!call("ResetProperty", g_variant_new("(ssb)", kChannel, kProperty, FALSE), nullptr, error)) return false;
+    if (!snapshot.present) return true;
+    const std::optional<QVSettingSnapshot> now = this->snapshot(error);
+    if (!now) return false;
+    return *now == snapshot || setValue(snapshot.value, error);
 }

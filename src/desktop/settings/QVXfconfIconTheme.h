@@ -1,7 +1,9 @@
 #pragma once
 // The icon theme of Xfce: xfconf's channel xsettings, property /Net/IconThemeName,
 // which xfsettingsd hands to running programs over XSETTINGS. Spoken to through
-// xfconfd's D-Bus service on the session bus.
+// xfconfd's D-Bus service on the session bus. xfconfd answers for the system's
+// defaults as for the user's values, so "present" means "has a value in the channel";
+// a restore resets first and sets only a value that the reset did not bring back.
 
 #include "desktop/settings/QVIconThemeSetting.h"
 
