@@ -267,6 +267,13 @@ void QVDesktopTarget::restartDockUnlessLive()
 void QVDesktopTarget::restartNecessaryServices()
 {
     restartDockUnlessLive();
+    if (notice_.empty()) {
+        const std::optional<std::string> theme = currentTheme();
+        notice_ = theme && isOurTheme(*theme) ? "The new Trash shows: icon theme " + *theme + " in " +
+                                                    setting_->description() + "."
+                                              : "The Trash is as the backup shows: " + setting_->description() +
+                                                    " is as it was.";
+    }
     // Only once the setting names the new folder and the dock has read it does the
     // folder it replaced go.
     if (!previousFolder_.empty()) removeOurTheme(previousFolder_);
