@@ -88,11 +88,12 @@ std::string QVDesktopTarget::appliedRecordPath() const
     return stringByAppendingPathComponent(places_.dataFolder, kAppliedRecordName);
 }
 
-std::optional<std::string> QVDesktopTarget::currentTheme() const
+std::optional<std::string> QVDesktopTarget::currentTheme(std::string* why) const
 {
     std::string error;
     auto theme = setting_->currentTheme(error);
     if (!theme) NSLog("Trash Editor: the icon theme of " + setting_->description() + " could not be read: " + error);
+    if (why) *why = error;
     return theme;
 }
 
@@ -112,6 +113,10 @@ std::string QVDesktopTarget::panelTitle() const
 
 std::string QVDesktopTarget::launchStatus() const
 {
+    std::string error;
+    if (!currentTheme(&error))
+        return "Editing the Trash of this desktop: " + desktop_.name + ", but its icon theme cannot be read from " +
+               setting_->description() + ": " + error;
     const std::optional<std::string> base = baseTheme();
     std::string text = "Editing the Trash of this desktop: " + desktop_.name + ", icon theme " +
                        (base ? *base : std::string("unknown"));

@@ -60,7 +60,9 @@ public:
     static bool isOurTheme(const std::string& theme);
 
 private:
-    std::optional<std::string> currentTheme() const;
+    // The theme the setting names; nothing, with the reason in `why`, when it cannot
+    // be read.
+    std::optional<std::string> currentTheme(std::string* why = nullptr) const;
     // The theme under ours: the one in use, or the one ours inherits.
     std::optional<std::string> baseTheme() const;
     std::string backupFolder() const;

@@ -291,6 +291,9 @@ TEST_F(DesktopTargetTest, WithoutAReadableSettingNothingIsWritten)
 {
     makeTarget(std::nullopt);
     setting_->failNextCall("no session bus");
+    EXPECT_EQ(target_->launchStatus(),
+              "Editing the Trash of this desktop: Xfce, but its icon theme cannot be read from memory: no session bus");
+    setting_->failNextCall("no session bus");
     std::vector<QVUnreadFolder> unread;
     EXPECT_FALSE(target_->readCurrent(unread));
     ASSERT_EQ(unread.size(), 1u);
