@@ -25,6 +25,7 @@ struct StartPlan {
     int devNull = -1;
     int pidWrite = -1;    // the intermediate process sends the grandchild's pid here
     int goRead = -1;      // reaches its end when the intermediate process may go
+    int goWrite = -1;     // ours: the intermediate process closes its copy first
     int errorWrite = -1;  // close-on-exec; receives errno when the exec fails
     int highestDescriptor = 1024;
 };
@@ -65,6 +66,7 @@ void resetSignals()
 // have a pidfd on it, so that its pid cannot be reused before then.
 [[noreturn]] void detachAndStart(const StartPlan& plan)
 {
+    ::close(plan.goWrite);
     resetSignals();
     ::setsid();
     // Not holding the caller's folder busy (an unmount, a removed temp folder).
@@ -133,8 +135,8 @@ std::optional<ProcessWatch> startDetached(const std::string& path, std::string& 
     }
     std::string name = path.substr(path.rfind('/') + 1);
     std::vector<char*> argv = {name.data(), nullptr};
-    StartPlan plan{path.c_str(), argv.data(), environ, devNull.get(), pidWrite.get(), goRead.get(), errorWrite.get(),
-                   highestDescriptor()};
+    StartPlan plan{path.c_str(), argv.data(), environ, devNull.get(), pidWrite.get(), goRead.get(), goWrite.get(),
+                   errorWrite.get(), highestDescriptor()};
 
     const pid_t intermediate = ::fork();
     if (intermediate < 0) {

@@ -78,8 +78,8 @@ bool waitForNewOwner(GDBusConnection* bus, const ProcessWatch& started, millisec
             return false;
         }
         if (std::chrono::steady_clock::now() >= end) {
-            error = "the new Plank (pid " + std::to_string(started.pid()) + ") did not take its name on the session bus within " +
-                    inWords(timeout);
+            error = "the new Plank (pid " + std::to_string(started.pid()) +
+                    ") did not take its name on the session bus within " + inWords(timeout);
             return false;
         }
         started.waitForEnd(kOwnerPoll);

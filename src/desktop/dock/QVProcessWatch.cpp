@@ -40,7 +40,8 @@ bool ProcessWatch::waitForEnd(std::chrono::milliseconds limit) const
         // A pidfd becomes readable when the process exits, before anyone reaps it.
         const auto end = std::chrono::steady_clock::now() + limit;
         for (;;) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+            using std::chrono::duration_cast, std::chrono::milliseconds;
+            const auto left = duration_cast<milliseconds>(end - std::chrono::steady_clock::now());
             pollfd ended{pidfd_.get(), POLLIN, 0};
             const int ready = ::poll(&ended, 1, static_cast<int>(std::max<long long>(left.count(), 0)));
             if (ready > 0) return true;
