@@ -3,6 +3,7 @@
 #include "platform/foundation/NSAtomicWrite.h"
 #include "platform/foundation/NSFileManager.h"
 #include "trash/QVTrashIcon.h"
+#include "trash/QVTrashSetCopy.h"
 
 namespace {
 
@@ -68,7 +69,9 @@ std::shared_ptr<QVSimpleTrashIcon> QVDockTarget::readCurrent(std::vector<QVUnrea
 
 bool QVDockTarget::writeBackup(const QVSimpleTrashIcon& set, QVTrashFailure& cause)
 {
-    return QVWriteTrashSet(set, backupPath(), cause);
+    // The Dock's own files, not pictures drawn again from them: its 128 × 128 files are
+    // not always reductions of its 256 × 256 ones.
+    return QVTrashCopySet(dockResourcesPath(), backupPath(), set, cause);
 }
 
 bool QVDockTarget::writeSet(const QVSimpleTrashIcon& set, QVTrashFailure& cause)
@@ -83,5 +86,5 @@ void QVDockTarget::restartNecessaryServices()
 
 bool QVDockTarget::restoreBackup(const QVSimpleTrashIcon& backup, QVTrashFailure& cause)
 {
-    return writeSet(backup, cause);
+    return QVTrashCopySet(backupPath(), dockResourcesPath(), backup, cause);
 }

@@ -1,6 +1,7 @@
 #include "app/AppTestSupport.h"
 
 #include "app/QVAlertTexts.h"
+#include "platform/foundation/NSAtomicWrite.h"
 #include "platform/foundation/TemporaryFolder.h"
 #include "platform/graphics/CGImage.h"
 #include "platform/ui/UITestSupport.h"
@@ -291,6 +292,27 @@ TEST_F(ActionsTest, RestoringAReflectiveBackupBringsBackAllEightPicturesExactly)
     EXPECT_TRUE(samePictures(pixelsInFolder(kDock), backup));
     EXPECT_TRUE(samePictures(doubleResolution(pixelsInFolder(kDock)), doubleResolution(original)));
     EXPECT_EQ(delegate()->current(), delegate()->backup());
+}
+
+TEST_F(ActionsTest, TheBackupKeepsTheDocksOwnFilesAndARestoreBringsThemBackByteForByte)
+{
+    // The Dock's small pictures drawn apart from its large ones, as a Dock's may be.
+    auto original = QVSimpleTrashIcon::trashWithFull(opaqueImage(256, 21), opaqueImage(256, 22));
+    ASSERT_TRUE(original->writeToDirectory(kDock));
+    const auto small = QVSimpleTrashIcon::trashWithFull(opaqueImage(256, 23), opaqueImage(256, 24));
+    ASSERT_TRUE(NSWriteFileAtomically(kDock + "/trashfull.png", pngData(small->full().get())->bytes()));
+    ASSERT_TRUE(NSWriteFileAtomically(kDock + "/trashempty.png", pngData(small->empty().get())->bytes()));
+    const auto dockFiles = bytesInFolder(kDock);
+    launch();
+    EXPECT_EQ(bytesInFolder(kBackup), dockFiles);
+    well("fullImage")->setImage(opaqueImage(256, 11));
+    well("emptyImage")->setImage(opaqueImage(256, 12));
+    press("setIconButton");
+    ASSERT_NE(bytesInFolder(kDock), dockFiles);
+
+    press("restoreButton");
+
+    EXPECT_EQ(bytesInFolder(kDock), dockFiles);
 }
 
 TEST_F(ActionsTest, DefaultPicturesFillOnlyTheInputWells)
