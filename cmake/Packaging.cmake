@@ -58,12 +58,17 @@ set(CPACK_DEBIAN_EDITOR_PACKAGE_SECTION graphics)
 # What the editor runs as programs, which shlibdeps cannot see: the private view and
 # the administrator road.
 set(CPACK_DEBIAN_EDITOR_PACKAGE_DEPENDS "bubblewrap, polkitd, pkexec")
+# The window on a Wayland session, and the trash:// location through which docks and
+# file managers see the Trash fill and empty.
+set(CPACK_DEBIAN_EDITOR_PACKAGE_RECOMMENDS "qt6-wayland, gvfs")
 string(CONCAT CPACK_COMPONENT_EDITOR_DESCRIPTION
-    "replaces the pictures of the Dock's Trash icon\n"
-    "Trash Editor takes two 256 x 256 pictures (the full and the empty Trash),\n"
-    "derives the smaller copies, writes the Dock's Trash pictures, clears its\n"
-    "icon caches and restarts it. It keeps a backup of the original Trash and\n"
-    "can restore it.\n"
+    "replaces the pictures of the desktop's Trash icon\n"
+    "Trash Editor takes two 256 x 256 pictures (the full and the empty Trash)\n"
+    "and derives the smaller copies. On the user's own desktop it lays a small\n"
+    "icon theme holding only the Trash over the user's theme and switches the\n"
+    "desktop's icon-theme setting to it, so that the dock and the file manager\n"
+    "show the new Trash. It keeps a backup of the original Trash and of the\n"
+    "setting and can restore both.\n"
     "\n"
     "The package holds the editor, a small Dock stand-in that follows the\n"
     "freedesktop Trash, the session launcher of the menu entry, and qvimage,\n"
