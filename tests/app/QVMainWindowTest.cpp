@@ -140,6 +140,25 @@ TEST_F(MainWindowTest, TheDialogStartsInTheLastFolderChosenAlsoInANewWindow)
     EXPECT_EQ(well("emptyImage")->image(), nullptr);
 }
 
+TEST_F(MainWindowTest, EverySettingsFileOfTheDialogStaysInTheEditorsOwnFolder)
+{
+    const std::filesystem::path config = std::getenv("XDG_CONFIG_HOME");
+    TemporaryFolder folder;
+    writePicture(folder / "a.png", 8, 8, 1);
+    {
+        OpenDialogAnswerer answerer({QString::fromStdString(folder / "a.png")});
+        window()->findChild<QAction*>("openFullAction")->trigger();
+        ASSERT_EQ(answerer.seen().size(), 1u);
+    }
+    interface_ = {};
+    // Qt's dialog keeps its history in a "QtProject" file of the user's scope.
+    std::vector<std::string> outside;
+    for (const auto& entry : std::filesystem::directory_iterator(config))
+        if (entry.path().filename() != "trash-editor") outside.push_back(entry.path().filename().string());
+    EXPECT_TRUE(outside.empty()) << outside.front();
+    EXPECT_TRUE(std::filesystem::exists(config / "trash-editor/trash-editor.ini"));
+}
+
 TEST_F(MainWindowTest, AChosenFileThatIsNoPictureIsNamedInTheStatusLineAndChangesNothing)
 {
     TemporaryFolder folder;
