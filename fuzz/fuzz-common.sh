@@ -3,7 +3,7 @@
 
 qv_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 qv_fuzz_build=${QV_FUZZ_BUILD:-$qv_root/build-fuzz}
-qv_fuzz_targets=(image_decode nsimage_file bitmap_ops trash_folder qvimage_args geometry)
+qv_fuzz_targets=(image_decode nsimage_file bitmap_ops trash_folder qvimage_args geometry icon_theme)
 
 # The committed corpus folder a target starts from.
 qv_fuzz_corpus_of() {

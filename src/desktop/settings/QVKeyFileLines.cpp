@@ -121,7 +121,13 @@ std::string QVKeyFileSet(std::string_view text, const QVKeyFileKey& key, std::st
         if (inGroup[i]) {
             if (const auto span = valueSpan(lines[i], key)) {
                 std::string result = joined({lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(i)});
-                result.append(lines[i].body.substr(0, span->first)).append(value);
+                const std::string_view before = lines[i].body.substr(0, span->first);
+                result.append(before);
+                // A spaced line holding the bare key has no blank to part a value from it.
+                if (key.syntax == QVKeyFileSyntax::spaced && !before.empty() &&
+                    kBlanks.find(before.back()) == std::string_view::npos)
+                    result += ' ';
+                result.append(value);
                 result.append(lines[i].body.substr(span->second)).append(lines[i].ending);
                 return result + joined(lines, i + 1);
             }

@@ -31,6 +31,7 @@ TEST(KeyFileLinesTest, SetsOnlyTheKeysValueAndReadsItBack)
          "Net/ThemeName \"A\"\nNet/IconThemeName New \n"},
         {"# x\nNet/IconThemeNameX 1\n", kXsettings, {}, "# x\nNet/IconThemeNameX 1\nNet/IconThemeName New\n"},
         {"", kXsettings, {}, "Net/IconThemeName New\n"},
+        {"  Net/IconThemeName\n", kXsettings, "", "  Net/IconThemeName New\n"},
     };
     for (const EditCase& c : cases) {
         SCOPED_TRACE(c.text);
