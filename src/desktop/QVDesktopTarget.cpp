@@ -120,6 +120,9 @@ std::string QVDesktopTarget::launchStatus() const
     const std::optional<std::string> base = baseTheme();
     std::string text = "Editing the Trash of this desktop: " + desktop_.name + ", icon theme " +
                        (base ? *base : std::string("unknown"));
+    // Desktops ship settings that name themes they do not install; GTK then shows its own.
+    if (base && !QVIconThemeLookup::themeFolder(places_.themeFolders, *base))
+        text += std::string(" (not installed: ") + kToolkitDefaultTheme + " shows)";
     if (!setting_->isLive())
         text += " (set in " + setting_->description() + ", which programs read at start: the dock is restarted)";
     return text;

@@ -137,6 +137,9 @@ TEST_F(DesktopTargetTest, TheCurrentTrashIsTheThemesOwnAtBothSizes)
     EXPECT_EQ(picturePixels(current->empty().get()).width, 128);
     EXPECT_EQ(target.panelTitle(), "This desktop's Trash");
     EXPECT_EQ(target.launchStatus(), "Editing the Trash of this desktop: Xfce, icon theme Base");
+    setting_->setUserValue("Missing");
+    EXPECT_EQ(target.launchStatus(),
+              "Editing the Trash of this desktop: Xfce, icon theme Missing (not installed: Adwaita shows)");
 }
 
 TEST_F(DesktopTargetTest, EachSetTakesTheFolderNotInUseAndTheOneBeforeGoesOnceItShows)
