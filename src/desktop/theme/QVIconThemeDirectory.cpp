@@ -78,7 +78,7 @@ std::int64_t QVIconThemeDirectory::sizeDistance(int iconSize, int iconScale) con
         low = std::int64_t{minSize} * scale;
         high = std::int64_t{maxSize} * scale;
     } else if (type == Type::threshold) {
-        // The specification's pseudo-code mixes up the names here; the range is the
+        // the Icon Theme Specification's pseudo-code mixes up the names here; the range is the
         // one matchesSize accepts.
         low = (std::int64_t{size} - threshold) * scale;
         high = (std::int64_t{size} + threshold) * scale;

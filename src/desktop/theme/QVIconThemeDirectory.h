@@ -30,7 +30,7 @@ struct QVIconThemeDirectory {
 // own group. A directory without a group, without a Size, with a number that is not a
 // whole number from 0 to kMaxIconSize, or with a name that would leave the theme's
 // folder ('/'-separated "." or "..", a leading '/') is skipped; an unknown Type counts
-// as Threshold, as the specification's default. At most kMaxDirectories are kept.
+// as Threshold, as the Icon Theme Specification's default. At most kMaxDirectories are kept.
 inline constexpr int kMaxIconSize = 1 << 16;
 inline constexpr std::size_t kMaxDirectories = 4096;
 std::vector<QVIconThemeDirectory> QVIconThemeDirectories(const QVIconThemeIndex& index);

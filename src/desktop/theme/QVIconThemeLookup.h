@@ -11,7 +11,7 @@ namespace QVIconThemeLookup {
 
 // $XDG_DATA_HOME/icons (~/.local/share/icons), ~/.icons, each $XDG_DATA_DIRS/icons
 // (/usr/local/share:/usr/share when unset), then /usr/share/pixmaps; relative entries
-// are left out, as the specification asks.
+// are left out, as the Icon Theme Specification asks.
 std::vector<std::string> baseFolders();
 
 // The theme's folder in the first base folder that holds an index.theme for it.
@@ -26,7 +26,7 @@ struct IconFile {
     int size = 0;       // the nominal size of the directory it was found in
     bool scalable = false;
 };
-// The file the specification's lookup gives for `iconName` at `size` (scale 1) in
+// The file the Icon Theme Specification's lookup gives for `iconName` at `size` (scale 1) in
 // `theme`: the closest directory of the first theme in the chain that has the icon.
 // Nothing when no theme of the chain, nor hicolor, nor the pixmaps folder has it.
 // Names with '/' or a leading '.' are never looked up. A hostile index.theme (huge,
