@@ -106,6 +106,16 @@ std::optional<std::string> QVDesktopTarget::baseTheme() const
     return inherited.front();
 }
 
+bool QVDesktopTarget::readThemesInUse(std::optional<std::string>& theme, std::optional<std::string>& base,
+                                      QVTrashFailure& cause) const
+{
+    theme = currentTheme();
+    base = baseTheme();
+    if (theme && base) return true;
+    cause = failure("The icon theme in use could not be read from " + setting_->description() + ".");
+    return false;
+}
+
 std::string QVDesktopTarget::panelTitle() const
 {
     return "This desktop's Trash";
@@ -175,12 +185,8 @@ std::shared_ptr<QVSimpleTrashIcon> QVDesktopTarget::readCurrent(std::vector<QVUn
 
 bool QVDesktopTarget::writeBackup(const QVSimpleTrashIcon& set, QVTrashFailure& cause)
 {
-    const std::optional<std::string> theme = currentTheme();
-    const std::optional<std::string> base = baseTheme();
-    if (!theme || !base) {
-        cause = failure("The icon theme in use could not be read from " + setting_->description() + ".");
-        return false;
-    }
+    std::optional<std::string> theme, base;
+    if (!readThemesInUse(theme, base, cause)) return false;
     QVDesktopBackupRecord record{setting_->backendId(), {}, *base, {}};
     const std::optional<QVDesktopBackupRecord> earlier = QVDesktopBackup::readRecord(backupFolder());
     if (isOurTheme(*theme) && earlier) {
@@ -225,12 +231,8 @@ void QVDesktopTarget::removeOurTheme(std::string_view folder)
 
 bool QVDesktopTarget::writeSet(const QVSimpleTrashIcon& set, QVTrashFailure& cause)
 {
-    const std::optional<std::string> theme = currentTheme();
-    const std::optional<std::string> base = baseTheme();
-    if (!theme || !base) {
-        cause = failure("The icon theme in use could not be read from " + setting_->description() + ".");
-        return false;
-    }
+    std::optional<std::string> theme, base;
+    if (!readThemesInUse(theme, base, cause)) return false;
     // A desktop reloads its icons when the theme's name changes, not when files of the
     // theme in use do: each set takes the folder that is not in use.
     const std::string_view slot = *theme == kSlotA ? kSlotB : kSlotA;

@@ -65,6 +65,9 @@ private:
     std::optional<std::string> currentTheme(std::string* why = nullptr) const;
     // The theme under ours: the one in use, or the one ours inherits.
     std::optional<std::string> baseTheme() const;
+    // Both of the above; false, with `cause` saying so, when either cannot be read.
+    bool readThemesInUse(std::optional<std::string>& theme, std::optional<std::string>& base,
+                         QVTrashFailure& cause) const;
     std::string backupFolder() const;
     std::string appliedRecordPath() const;
     std::shared_ptr<QVSimpleTrashIcon> readThemePictures(const std::string& theme);
