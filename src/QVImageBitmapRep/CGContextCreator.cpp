@@ -4,7 +4,7 @@
 #include "platform/graphics/CGColorSpace.h"
 #include "platform/graphics/CGContext.h"
 #include "platform/graphics/CGPixelLimits.h"
-#include "platform/graphics/PixelMemory_p.h"
+#include "platform/graphics/raster/PixelMemory_p.h"
 
 #include <cmath>
 #include <cstdio>

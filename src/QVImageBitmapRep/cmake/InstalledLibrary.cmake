@@ -52,10 +52,11 @@ install(TARGETS QVImageBitmapRep_shared QVImageBitmapRep_static
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/src/QVImageBitmapRep/ DESTINATION ${QV_BITMAP_INCLUDEDIR}
         COMPONENT dev
         FILES_MATCHING PATTERN "*.h" PATTERN "*_p.h" EXCLUDE PATTERN "cmake" EXCLUDE)
+# graphics/raster/ holds private headers only; left out, it leaves no empty folder.
 foreach(layer graphics imageio appkit foundation)
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/src/platform/${layer}/
           DESTINATION ${QV_BITMAP_INCLUDEDIR}/platform/${layer} COMPONENT dev
-          FILES_MATCHING PATTERN "*.h" PATTERN "*_p.h" EXCLUDE)
+          FILES_MATCHING PATTERN "*.h" PATTERN "*_p.h" EXCLUDE PATTERN "graphics/raster" EXCLUDE)
 endforeach()
 
 set(QV_BITMAP_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/QVImageBitmapRep)

@@ -2,8 +2,8 @@
 
 #include "platform/graphics/CGContext_p.h"
 #include "platform/graphics/CGPixelLimits.h"
-#include "platform/graphics/PixelMemory_p.h"
 #include "platform/graphics/RasterImage_p.h"
+#include "platform/graphics/raster/PixelMemory_p.h"
 
 #include <cstring>
 #include <memory>

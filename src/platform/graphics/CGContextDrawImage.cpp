@@ -1,8 +1,8 @@
 #include "platform/graphics/CGContext.h"
 
-#include "platform/graphics/AffineMath_p.h"
 #include "platform/graphics/CGContext_p.h"
-#include "platform/graphics/DrawImage_p.h"
+#include "platform/graphics/raster/AffineMath_p.h"
+#include "platform/graphics/raster/DrawImage_p.h"
 
 #include <optional>
 

@@ -1,8 +1,8 @@
 #include "platform/graphics/CGContext.h"
 
-#include "platform/graphics/AffineMath_p.h"
 #include "platform/graphics/CGContext_p.h"
-#include "platform/graphics/DeviceShapes_p.h"
+#include "platform/graphics/raster/AffineMath_p.h"
+#include "platform/graphics/raster/DeviceShapes_p.h"
 
 #include <algorithm>
 #include <limits>

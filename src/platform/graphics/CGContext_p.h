@@ -3,34 +3,21 @@
 
 #include "platform/graphics/CGBitmapContext.h"
 #include "platform/graphics/CGGeometry.h"
-#include "platform/graphics/CoverageMask_p.h"
-#include "platform/graphics/PixmanImage_p.h"
+#include "platform/graphics/raster/CoverageMask_p.h"
+#include "platform/graphics/raster/PixmanImage_p.h"
+#include "platform/graphics/raster/RasterTarget_p.h"
 
-#include <array>
-#include <memory>
 #include <vector>
-
-struct GraphicsState {
-    CGAffineTransform ctm;
-    // Null when nothing clips. Masks are never changed once made, so saved states
-    // share them and a restore brings back exactly the clip that was saved.
-    std::shared_ptr<const CoverageMask> clip;
-    std::array<CGFloat, 4> fillColor{0, 0, 0, 1};
-};
 
 struct RasterImage;
 
-struct BitmapContext final : CGContext {
+// The pixels, their size and the drawing state are the RasterTarget's.
+struct BitmapContext final : CGContext, RasterTarget {
     BitmapContext() = default;
     ~BitmapContext() override;
 
-    std::uint8_t* data = nullptr;  // the caller's, never freed here
-    std::size_t width = 0;
-    std::size_t height = 0;
-    std::size_t bytesPerRow = 0;
     CFRef<CGColorSpace> space;
     PixmanImage target;  // a view of `data`
-    GraphicsState state;
     std::vector<GraphicsState> savedStates;
     std::vector<DevicePolygon> path;  // in device space, fixed when each shape is added
     // The snapshots still reading `data` itself (not owned): taken with no copy, they
@@ -46,19 +33,6 @@ void prepareToWrite(BitmapContext& context);
 inline BitmapContext& impl(CGContextRef context)
 {
     return *static_cast<BitmapContext*>(context);
-}
-
-// The whole bitmap in device space.
-inline IntRect deviceBounds(const BitmapContext& context)
-{
-    return {0, 0, static_cast<std::int64_t>(context.width), static_cast<std::int64_t>(context.height)};
-}
-
-// Where drawing may change pixels: the bitmap, cut down to the clip's area.
-inline IntRect drawableBounds(const BitmapContext& context)
-{
-    const IntRect bounds = deviceBounds(context);
-    return context.state.clip ? intersect(bounds, context.state.clip->area) : bounds;
 }
 
 // User space to device space (x right, y down from the top row, as pixman counts).

@@ -28,3 +28,9 @@ inline const RasterImage& raster(CGImageRef image)
 {
     return *static_cast<const RasterImage*>(image);
 }
+
+// A raster image that takes over `premultipliedARGB`: 4 × width × height bytes, which
+// nobody writes once it is made. Null when a side is 0, the size exceeds the limits of
+// CGPixelLimits.h, or the memory is null.
+CGImageRef CGImageCreateWithPixelMemory(std::size_t width, std::size_t height,
+                                        std::shared_ptr<const std::uint8_t> premultipliedARGB);

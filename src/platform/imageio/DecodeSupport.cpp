@@ -1,7 +1,8 @@
 #include "platform/imageio/DecodeSupport_p.h"
 
 #include "platform/graphics/CGPixelLimits.h"
-#include "platform/graphics/PixelMemory_p.h"
+#include "platform/graphics/RasterImage_p.h"
+#include "platform/graphics/raster/PixelMemory_p.h"
 #include "platform/imageio/Orientation_p.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "platform/imageio/Orientation_p.h"
 
-#include "platform/graphics/PixelMemory_p.h"
+#include "platform/graphics/raster/PixelMemory_p.h"
 
 #include <algorithm>
 #include <cstring>

@@ -3,7 +3,7 @@
 // by quarter turns, scales, positions around and far outside the picture, and
 // pictures down to a single pixel.
 
-#include "platform/graphics/BilinearSampler_p.h"
+#include "platform/graphics/raster/BilinearSampler_p.h"
 #include "platform/graphics/kernels/BilinearKernels_p.h"
 #include "KernelTargets.h"
 

@@ -3,7 +3,7 @@
 // into the picture (so that only some edge columns mirror), rows wider than the
 // columns it sums at a time, in strips of any height.
 
-#include "platform/graphics/Resample_p.h"
+#include "platform/graphics/raster/Resample_p.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // line up with the filing or straddle two of its bands. (Where a shape is cut into
 // bands moves where its edges are split, which may move a pixel's coverage by one.)
 
-#include "platform/graphics/CoverageMask_p.h"
-#include "platform/graphics/DeviceShapes_p.h"
+#include "platform/graphics/raster/CoverageMask_p.h"
+#include "platform/graphics/raster/DeviceShapes_p.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // about twice as long. Positions step in 16.16 fixed point along a row, as pixman's
 // do, from a start computed afresh at every block of columns.
 
-#include "platform/graphics/BilinearSampler_p.h"
+#include "platform/graphics/raster/BilinearSampler_p.h"
 
 #include "platform/graphics/kernels/BilinearKernels_p.h"
 

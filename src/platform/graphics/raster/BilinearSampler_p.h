@@ -3,7 +3,7 @@
 // channels are treated alike).
 
 #include "platform/graphics/CGGeometry.h"
-#include "platform/graphics/IntRect_p.h"
+#include "platform/graphics/raster/IntRect_p.h"
 
 #include <cstdint>
 

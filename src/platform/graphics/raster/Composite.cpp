@@ -1,4 +1,4 @@
-#include "platform/graphics/Composite_p.h"
+#include "platform/graphics/raster/Composite_p.h"
 
 #include "platform/graphics/kernels/CompositeKernels_p.h"
 
@@ -17,12 +17,12 @@ std::array<std::uint8_t, 4> premultipliedColor(const std::array<CGFloat, 4>& rgb
     return {component(alpha), component(rgba[0] * alpha), component(rgba[1] * alpha), component(rgba[2] * alpha)};
 }
 
-std::uint8_t* rowAt(BitmapContext& context, std::int64_t y)
+std::uint8_t* rowAt(RasterTarget& context, std::int64_t y)
 {
     return context.data + std::size_t(y) * context.bytesPerRow;
 }
 
-void applyClip(const BitmapContext& context, CoverageMask& coverage)
+void applyClip(const RasterTarget& context, CoverageMask& coverage)
 {
     if (context.state.clip) coverage.intersectWith(*context.state.clip);
 }
@@ -47,7 +47,7 @@ void masked(const std::uint8_t* src, const std::uint8_t* mask, std::uint8_t* dst
 }
 }  // namespace
 
-void compositeOver(BitmapContext& context, const std::uint8_t* pixels, std::int64_t stride, const IntRect& region)
+void compositeOver(RasterTarget& context, const std::uint8_t* pixels, std::int64_t stride, const IntRect& region)
 {
     if (region.empty()) return;
     const CoverageMask* clip = context.state.clip.get();
@@ -72,7 +72,7 @@ void compositeOver(BitmapContext& context, const std::uint8_t* pixels, std::int6
     }
 }
 
-void compositeOver(BitmapContext& context, const std::uint8_t* pixels, std::int64_t stride, CoverageMask& coverage)
+void compositeOver(RasterTarget& context, const std::uint8_t* pixels, std::int64_t stride, CoverageMask& coverage)
 {
     applyClip(context, coverage);
     const IntRect& r = coverage.area;
@@ -87,7 +87,7 @@ void compositeOver(BitmapContext& context, const std::uint8_t* pixels, std::int6
     }
 }
 
-void fillCoverage(BitmapContext& context, CoverageMask& coverage, Stores stores)
+void fillCoverage(RasterTarget& context, CoverageMask& coverage, Stores stores)
 {
     applyClip(context, coverage);
     const IntRect& r = coverage.area;
@@ -109,7 +109,7 @@ void fillCoverage(BitmapContext& context, CoverageMask& coverage, Stores stores)
     if (stores == Stores::Streamed) finishStreamedStores();
 }
 
-void clearCoverage(BitmapContext& context, CoverageMask& coverage)
+void clearCoverage(RasterTarget& context, CoverageMask& coverage)
 {
     applyClip(context, coverage);
     const IntRect& r = coverage.area;

@@ -2,20 +2,20 @@
 // The last step of every drawing: premultiplied source-over (or clearing) into the
 // context's pixels through the clip.
 
-#include "platform/graphics/CGContext_p.h"
+#include "platform/graphics/raster/RasterTarget_p.h"
 #include "platform/graphics/kernels/CompositeKernels_p.h"
 
 #include <cstdint>
 
 // Composites `pixels` (library format, `stride` bytes per row) over the context's
 // pixels in `region`, through the clip. `region` must lie inside drawableBounds.
-void compositeOver(BitmapContext& context, const std::uint8_t* pixels, std::int64_t stride, const IntRect& region);
+void compositeOver(RasterTarget& context, const std::uint8_t* pixels, std::int64_t stride, const IntRect& region);
 
 // The same with the pixels weighted by `coverage` and the clip; the region is the
 // coverage's area. Each takes the clip into `coverage` first, which is changed so.
-void compositeOver(BitmapContext& context, const std::uint8_t* pixels, std::int64_t stride, CoverageMask& coverage);
+void compositeOver(RasterTarget& context, const std::uint8_t* pixels, std::int64_t stride, CoverageMask& coverage);
 
 // Paints the fill colour through `coverage` and the clip; `stores` as for fillRow.
-void fillCoverage(BitmapContext& context, CoverageMask& coverage, Stores stores = Stores::Cached);
+void fillCoverage(RasterTarget& context, CoverageMask& coverage, Stores stores = Stores::Cached);
 // Clears pixels to transparent black in proportion to `coverage` and the clip.
-void clearCoverage(BitmapContext& context, CoverageMask& coverage);
+void clearCoverage(RasterTarget& context, CoverageMask& coverage);

@@ -1,4 +1,4 @@
-#include "platform/graphics/CoverageMask_p.h"
+#include "platform/graphics/raster/CoverageMask_p.h"
 
 #include "platform/graphics/kernels/CompositeKernels_p.h"
 

@@ -3,8 +3,8 @@
 // pixel outside the rectangle counts as uncovered. Clips and shape fills use it.
 
 #include "platform/graphics/CGGeometry.h"
-#include "platform/graphics/IntRect_p.h"
-#include "platform/graphics/PixmanImage_p.h"
+#include "platform/graphics/raster/IntRect_p.h"
+#include "platform/graphics/raster/PixmanImage_p.h"
 
 #include <cstdint>
 #include <memory>

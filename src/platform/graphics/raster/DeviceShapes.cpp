@@ -1,4 +1,4 @@
-#include "platform/graphics/DeviceShapes_p.h"
+#include "platform/graphics/raster/DeviceShapes_p.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 // The closed shapes of a path, turned into device-space polygons.
 
-#include "platform/graphics/CoverageMask_p.h"
+#include "platform/graphics/raster/CoverageMask_p.h"
 
 // A rectangle's corners through `toDevice`; empty when any value is not finite.
 DevicePolygon rectPolygon(CGRect rect, const CGAffineTransform& toDevice);

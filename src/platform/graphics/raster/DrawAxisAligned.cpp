@@ -1,8 +1,8 @@
-#include "platform/graphics/DrawImage_p.h"
+#include "platform/graphics/raster/DrawImage_p.h"
 
-#include "platform/graphics/Composite_p.h"
-#include "platform/graphics/Resample_p.h"
-#include "platform/graphics/Scratch_p.h"
+#include "platform/graphics/raster/Composite_p.h"
+#include "platform/graphics/raster/Resample_p.h"
+#include "platform/graphics/raster/Scratch_p.h"
 #include "platform/graphics/kernels/CompositeKernels_p.h"
 
 #include <algorithm>
@@ -65,7 +65,7 @@ void applyEdgeCoverage(std::uint8_t* pixels, std::size_t stride, const IntRect& 
 
 // Over transparent black, source-over leaves the source as it is; without a clip the
 // resampler may then write the bitmap's rows itself, with no strip to copy.
-bool isClearAndUnclipped(const BitmapContext& context, const IntRect& region)
+bool isClearAndUnclipped(const RasterTarget& context, const IntRect& region)
 {
     if (context.state.clip) return false;
     for (std::int64_t y = region.y0; y < region.y1; ++y)
@@ -89,7 +89,7 @@ struct Draw {
     }
 };
 
-Draw drawOf(const BitmapContext& context, CGImageRef image, const CGAffineTransform& imageToDevice)
+Draw drawOf(const RasterTarget& context, CGImageRef image, const CGAffineTransform& imageToDevice)
 {
     const AxisMapping x{imageToDevice.a, imageToDevice.tx, std::int64_t(CGImageGetWidth(image))};
     const AxisMapping y{imageToDevice.d, imageToDevice.ty, std::int64_t(CGImageGetHeight(image))};
@@ -100,7 +100,7 @@ Draw drawOf(const BitmapContext& context, CGImageRef image, const CGAffineTransf
 
 // The draw's region as source-over onto transparent black leaves it, written straight
 // into the bitmap's rows.
-void drawOntoClear(BitmapContext& context, const Draw& d)
+void drawOntoClear(RasterTarget& context, const Draw& d)
 {
     const IntRect& region = d.region;
     std::uint8_t* origin = context.data + std::size_t(region.y0) * context.bytesPerRow + std::size_t(region.x0) * 4;
@@ -119,7 +119,7 @@ void drawOntoClear(BitmapContext& context, const Draw& d)
 
 }  // namespace
 
-void drawAxisAligned(BitmapContext& context, CGImageRef image, const CGAffineTransform& imageToDevice)
+void drawAxisAligned(RasterTarget& context, CGImageRef image, const CGAffineTransform& imageToDevice)
 {
     const Draw d = drawOf(context, image, imageToDevice);
     const IntRect& region = d.region;
@@ -140,7 +140,7 @@ void drawAxisAligned(BitmapContext& context, CGImageRef image, const CGAffineTra
     });
 }
 
-bool replaceAxisAligned(BitmapContext& context, CGImageRef image, const CGAffineTransform& imageToDevice)
+bool replaceAxisAligned(RasterTarget& context, CGImageRef image, const CGAffineTransform& imageToDevice)
 {
     if (context.state.clip) return false;
     const Draw d = drawOf(context, image, imageToDevice);
@@ -149,7 +149,7 @@ bool replaceAxisAligned(BitmapContext& context, CGImageRef image, const CGAffine
     return true;
 }
 
-void clearAround(BitmapContext& context, const IntRect& region)
+void clearAround(RasterTarget& context, const IntRect& region)
 {
     const auto clear = [&](std::int64_t y, std::int64_t x0, std::int64_t x1) {
         if (x1 > x0)

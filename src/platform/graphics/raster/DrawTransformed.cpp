@@ -1,12 +1,12 @@
-#include "platform/graphics/DrawImage_p.h"
+#include "platform/graphics/raster/DrawImage_p.h"
 
-#include "platform/graphics/AffineMath_p.h"
-#include "platform/graphics/Composite_p.h"
-#include "platform/graphics/DeviceShapes_p.h"
-#include "platform/graphics/PixelMemory_p.h"
-#include "platform/graphics/BilinearSampler_p.h"
-#include "platform/graphics/Resample_p.h"
-#include "platform/graphics/Scratch_p.h"
+#include "platform/graphics/raster/AffineMath_p.h"
+#include "platform/graphics/raster/Composite_p.h"
+#include "platform/graphics/raster/DeviceShapes_p.h"
+#include "platform/graphics/raster/PixelMemory_p.h"
+#include "platform/graphics/raster/BilinearSampler_p.h"
+#include "platform/graphics/raster/Resample_p.h"
+#include "platform/graphics/raster/Scratch_p.h"
 
 #include <algorithm>
 #include <array>
@@ -71,7 +71,7 @@ bool withinReach(const CGAffineTransform& t)
 // scratch is held beside the canvas.
 constexpr std::int64_t kStripRows = 32;
 
-void drawTransformed(BitmapContext& context, CGImageRef image, const CGAffineTransform& imageToDevice)
+void drawTransformed(RasterTarget& context, CGImageRef image, const CGAffineTransform& imageToDevice)
 {
     CGAffineTransform t = imageToDevice;
     const IntRect region = deviceBox(t, double(CGImageGetWidth(image)), double(CGImageGetHeight(image)),

@@ -1,4 +1,4 @@
-#include "platform/graphics/PixelMemory_p.h"
+#include "platform/graphics/raster/PixelMemory_p.h"
 
 #include <cstdint>
 #include <cstdlib>

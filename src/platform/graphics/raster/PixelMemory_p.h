@@ -1,7 +1,6 @@
 #pragma once
-// Memory for large pixel buffers, and raster images made on it.
-
-#include "platform/graphics/CGImage.h"
+// Memory for large pixel buffers. The raster images made on it are the interface's
+// (RasterImage_p.h).
 
 #include <cstddef>
 #include <cstdint>
@@ -20,9 +19,3 @@ std::shared_ptr<std::uint8_t> newPixelMemory(std::size_t count);
 // As newPixelMemory, but every byte zero. Large requests get fresh pages from the
 // system, which come cleared, so that they cost no clearing pass of their own.
 std::shared_ptr<std::uint8_t> newClearedPixelMemory(std::size_t count);
-
-// A raster image that takes over `premultipliedARGB`: 4 × width × height bytes, which
-// nobody writes once it is made. Null when a side is 0, the size exceeds the limits of
-// CGPixelLimits.h, or the memory is null.
-CGImageRef CGImageCreateWithPixelMemory(std::size_t width, std::size_t height,
-                                        std::shared_ptr<const std::uint8_t> premultipliedARGB);

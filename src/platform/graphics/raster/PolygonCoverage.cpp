@@ -5,7 +5,7 @@
 // trapezoid rasteriser, used before, took 500 ms for a 4096-pixel ellipse: each triangle
 // of the fan was scanned over every row it spans.)
 
-#include "platform/graphics/CoverageMask_p.h"
+#include "platform/graphics/raster/CoverageMask_p.h"
 
 #include <algorithm>
 #include <cassert>

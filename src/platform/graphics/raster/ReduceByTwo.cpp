@@ -15,7 +15,7 @@
 // setSize 4096² → 2048² on fresh copies went from 6.9 to 5.7 ms. The first row, the
 // rows whose taps mirror and a pair that a strip's end would split take the tiled path.
 
-#include "platform/graphics/Resample_p.h"
+#include "platform/graphics/raster/Resample_p.h"
 #include "platform/graphics/kernels/ReduceByTwoKernels_p.h"
 
 #include <algorithm>

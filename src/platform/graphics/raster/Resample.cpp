@@ -1,4 +1,4 @@
-#include "platform/graphics/Resample_p.h"
+#include "platform/graphics/raster/Resample_p.h"
 #include "platform/graphics/kernels/ResampleKernels_p.h"
 
 #include <cmath>

@@ -4,7 +4,7 @@
 // every source row: for 4096 to 1000 that is a quarter of the work of filtering the
 // rows first.
 
-#include "platform/graphics/Resample_p.h"
+#include "platform/graphics/raster/Resample_p.h"
 #include "platform/graphics/kernels/ResampleKernels_p.h"
 
 #include <algorithm>

@@ -9,7 +9,7 @@
 // near the destination pixel and does not. A mapping of whole pixels at the same size
 // gets a single weight of one per pixel: an exact copy.
 
-#include "platform/graphics/IntRect_p.h"
+#include "platform/graphics/raster/IntRect_p.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "platform/graphics/Scratch_p.h"
+#include "platform/graphics/raster/Scratch_p.h"
 
 namespace {
 // A strip of a 4096-pixel-wide draw fits; more is not kept after the call.
