@@ -45,7 +45,9 @@ TEST_F(QVImageProcessTest, InfoPrintsEachSizeAndFailsForAnUnreadableFile)
     // "FILE: WIDTHxHEIGHT" first, as scripts read it, then the header's other facts.
     auto block = [](const std::string& file, const std::string& size, const std::string& alpha) {
         return file + ": " + size + "\n  format: PNG\n  points: " + size +
-               "\n  resolution: 72x72 dpi\n  pages: 1\n  alpha: " + alpha + "\n";
+               "\n  resolution: 72x72 dpi\n  pages: 1\n  alpha: " + alpha +
+               "\n  bit depth: 8\n  channels: 4 (RGBA)\n  colour profile: none\n  compression: deflate\n"
+               "  interlace: none\n";
     };
     QVImageOutcome r = runQVImage(folder, {"info", a, b});
     EXPECT_EQ(r.status, 0);
@@ -53,28 +55,40 @@ TEST_F(QVImageProcessTest, InfoPrintsEachSizeAndFailsForAnUnreadableFile)
     r = runQVImage(folder, {"info", a, folder / "junk.png", folder / "missing.png"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, block(a, "7x3", "yes"));
-    EXPECT_EQ(r.err, folder / "junk.png" + ": not a picture\n" + folder / "missing.png" + ": no such file\n");
+    EXPECT_EQ(r.err, "qvimage: " + folder / "junk.png" + ": not a picture\nqvimage: " + folder / "missing.png" +
+                         ": no such file\n");
 }
 
-TEST_F(QVImageProcessTest, PixelPrintsRawPremultipliedBytesFromTheTopLeft)
+TEST_F(QVImageProcessTest, PixelPrintsStraightColoursFromTheTopLeft)
 {
+    // The picture's pixels are premultiplied; pixel prints them straight, as the PNG
+    // file stores them and as set-pixel and ellipse take colours.
     Pixels pixels = solidPixels(3, 2, kOpaqueBlack);
     pixels.at(2, 0) = {10, 20, 30, 255};
     pixels.at(0, 1) = {64, 32, 0, 128};
+    pixels.at(1, 1) = {0, 0, 0, 0};
     const std::string path = writePNG(folder, "p.png", pixels);
-    EXPECT_EQ(runQVImage(folder, {"pixel", path, "2", "0"}).out, "10 20 30 255\n");
-    const QVImageOutcome r = runQVImage(folder, {"pixel", path, "0", "1"});
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, "64 32 0 128\n");
+    const struct {
+        const char *x, *y, *expected;
+    } cases[] = {{"2", "0", "rgba: 10 20 30 255\n"}, {"0", "1", "rgba: 128 64 0 128\n"}, {"1", "1", "rgba: 0 0 0 0\n"}};
+    for (const auto& c : cases) {
+        const QVImageOutcome r = runQVImage(folder, {"pixel", path, c.x, c.y});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, c.expected) << c.x << ", " << c.y;
+    }
+    // What set-pixel writes, pixel reads back.
+    ASSERT_EQ(runQVImage(folder, {path, "set-pixel", "1", "0", "1", "0.5", "0", "0.5", folder / "q.png"}).status, 0);
+    EXPECT_EQ(runQVImage(folder, {"pixel", folder / "q.png", "1", "0"}).out, "rgba: 255 128 0 128\n");
 }
 
-TEST_F(QVImageProcessTest, PointOutsideIsAPreconditionFailure)
+TEST_F(QVImageProcessTest, PointOutsideIsAUsageErrorInPlainWords)
 {
     const std::string path = writePNG(folder, "p.png", solidPixels(3, 2, kOpaqueRed));
     for (const auto& point : std::vector<std::pair<std::string, std::string>>{{"3", "0"}, {"0", "2"}, {"-1", "0"}}) {
         const QVImageOutcome r = runQVImage(folder, {"pixel", path, point.first, point.second});
-        EXPECT_EQ(r.status, 3) << point.first << ", " << point.second;
-        EXPECT_NE(r.err.find("Point must be within bitmap."), std::string::npos) << r.err;
+        EXPECT_EQ(r.status, 2) << point.first << ", " << point.second;
+        EXPECT_EQ(r.err, "qvimage: point (" + point.first + ", " + point.second +
+                             ") is outside the 3 × 2 picture\ntry 'qvimage --help'\n");
         EXPECT_EQ(r.out, "");
     }
 }
@@ -133,7 +147,7 @@ TEST_P(QVImageUsageTest, ExitsWithStatus2AndWritesNothing)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, QVImageUsageTest,
-    ::testing::Values(UsageCase{"Nothing", {}}, UsageCase{"OnlyInput", {"IN"}},
+    ::testing::Values(UsageCase{"OnlyInput", {"IN"}},
                       UsageCase{"UnknownOperation", {"IN", "blur", "OUT"}},
                       UsageCase{"MissingArgument", {"IN", "resize", "10", "OUT"}},
                       UsageCase{"NotANumber", {"IN", "resize", "ten", "10", "OUT"}},
@@ -152,7 +166,12 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{"QualityForACommand", {"info", "IN", "--quality", "50"}},
                       UsageCase{"FormatForAFile", {"--format", "jpeg", "IN", "OUT.jpg"}},
                       UsageCase{"UnknownFormat", {"--format", "gif", "IN", "-"}},
-                      UsageCase{"UnknownOption", {"--bogus", "IN", "OUT"}}),
+                      UsageCase{"UnknownOption", {"--bogus", "IN", "OUT"}},
+                      UsageCase{"VerboseIsNoFile", {"-v", "IN"}},
+                      UsageCase{"CompressionForPNG", {"IN", "--compression", "lzw", "OUT"}},
+                      UsageCase{"UnknownCompression", {"IN", "--compression", "zip", "OUT.tif"}},
+                      UsageCase{"CompressionForACommand", {"info", "IN", "--compression=none"}},
+                      UsageCase{"FormatForAFileWithoutExtension", {"--format", "png", "IN", "OUT_plain"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(QVImageProcessTest, UnreadableInputOrUnwritableOutputIsStatus1)

@@ -111,13 +111,15 @@ TEST(QVImageInputTest, DashReadsStandardInput)
     outcome = runQVImage(folder, {"-", "resize", "3", "2", "-"}, pngOf(pixels));
     ASSERT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_EQ(decoded(outcome.out).width, 3);
-    outcome = runQVImage(folder, {"pixel", "-", "1", "0"}, pngOf(pixels));
-    const RGBA pixel = pixels.at(1, 0);
-    EXPECT_EQ(outcome.out, std::to_string(pixel[0]) + " " + std::to_string(pixel[1]) + " " + std::to_string(pixel[2]) +
-                               " " + std::to_string(pixel[3]) + "\n");
-    outcome = runQVImage(folder, {"-", "copy", folder / "empty.png"}, "");
-    EXPECT_EQ(outcome.status, 1);
-    EXPECT_EQ(outcome.err, "-: not a picture\n");
+    const Pixels opaque = solidPixels(2, 2, {10, 20, 30, 255});
+    outcome = runQVImage(folder, {"pixel", "-", "1", "0"}, pngOf(opaque));
+    EXPECT_EQ(outcome.out, "rgba: 10 20 30 255\n");
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"-", "copy", folder / "empty.png"}, {"info", "-"}, {"pixel", "-", "0", "0"}}) {
+        outcome = runQVImage(folder, arguments, "");
+        EXPECT_EQ(outcome.status, 1) << arguments.front();
+        EXPECT_EQ(outcome.err, "qvimage: -: standard input is empty\n");
+    }
     // "--" ends the options: a file named like one is still a file.
     writeText(folder / "--debug", pngOf(pixels));
     outcome = runQVImage(folder, {"info", "--", "--debug"});
@@ -141,6 +143,64 @@ std::string pngWithResolution(const Pixels& pixels, std::uint32_t pixelsPerMetre
     be32(static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(chunk.data() + 4), 13)));
     const std::size_t afterHeader = 8 + 4 + 4 + 13 + 4;
     return png.insert(afterHeader, chunk);
+}
+
+std::string pngChunk(const std::string& type, const std::string& data)
+{
+    std::string chunk;
+    auto be32 = [&chunk](std::uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8) chunk.push_back(static_cast<char>(v >> shift));
+    };
+    be32(static_cast<std::uint32_t>(data.size()));
+    const std::string typed = type + data;
+    chunk += typed;
+    be32(static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(typed.data()), static_cast<uInt>(typed.size()))));
+    return chunk;
+}
+
+// A whole PNG of zero samples, made by hand: a colour type, bit depth and interlace
+// that the library's encoder never writes, and `extra` chunks before its data.
+std::string handMadePNG(std::uint32_t width, std::uint32_t height, int bitDepth, int colourType, int interlace,
+                        const std::vector<std::pair<std::string, std::string>>& extra)
+{
+    std::string ihdr;
+    for (std::uint32_t v : {width, height})
+        for (int shift = 24; shift >= 0; shift -= 8) ihdr.push_back(static_cast<char>(v >> shift));
+    ihdr += {static_cast<char>(bitDepth), static_cast<char>(colourType), 0, 0, static_cast<char>(interlace)};
+    // Enough zero bytes for every row of every pass, filter bytes included; zlib
+    // ignores nothing, libpng reads only what the rows need.
+    const std::string rows(std::size_t{height} * (width * 8 + 8) * 2, '\0');
+    std::string deflated(compressBound(static_cast<uLong>(rows.size())), '\0');
+    uLongf length = static_cast<uLongf>(deflated.size());
+    compress(reinterpret_cast<Bytef*>(deflated.data()), &length, reinterpret_cast<const Bytef*>(rows.data()),
+             static_cast<uLong>(rows.size()));
+    deflated.resize(length);
+    std::string file = "\x89PNG\r\n\x1a\n" + pngChunk("IHDR", ihdr);
+    for (const auto& [type, data] : extra) file += pngChunk(type, data);
+    return file + pngChunk("IDAT", deflated) + pngChunk("IEND", "");
+}
+
+// An iCCP chunk named `name` holding the sRGB profile that TIFF output embeds.
+std::string iccpChunk(const std::string& name)
+{
+    const CFRef<CGImage> image = makeCGImage(solidPixels(1, 1, kOpaqueRed));
+    const CGImageRef page = image.get();
+    const std::string tiff = asText(CGImageEncodeTIFF(std::span<const CGImageRef>(&page, 1)));
+    // The profile is the one block in the file that starts with an ICC header's size
+    // and carries its "acsp" signature 36 bytes in.
+    const std::size_t signature = tiff.find("acsp");
+    const std::size_t start = signature - 36;
+    const auto size = static_cast<std::size_t>(static_cast<unsigned char>(tiff[start]) << 24 |
+                                               static_cast<unsigned char>(tiff[start + 1]) << 16 |
+                                               static_cast<unsigned char>(tiff[start + 2]) << 8 |
+                                               static_cast<unsigned char>(tiff[start + 3]));
+    const std::string profile = tiff.substr(start, size);
+    std::string deflated(compressBound(static_cast<uLong>(profile.size())), '\0');
+    uLongf length = static_cast<uLongf>(deflated.size());
+    compress(reinterpret_cast<Bytef*>(deflated.data()), &length, reinterpret_cast<const Bytef*>(profile.data()),
+             static_cast<uLong>(profile.size()));
+    deflated.resize(length);
+    return name + std::string(2, '\0') + deflated;
 }
 
 struct InfoCase {
@@ -176,15 +236,37 @@ INSTANTIATE_TEST_SUITE_P(
     Formats, QVImageInfoTest,
     ::testing::Values(
         InfoCase{"PNGAt144Dpi", [] { return pngWithResolution(makePixels(7, 3, translucentGradientPixel), 5669); },
-                 "7x3\n  format: PNG\n  points: 3.5x1.5\n  resolution: 144x144 dpi\n  pages: 1\n  alpha: yes\n"},
+                 "7x3\n  format: PNG\n  points: 3.5x1.5\n  resolution: 144x144 dpi\n  pages: 1\n  alpha: yes\n"
+                 "  bit depth: 8\n  channels: 4 (RGBA)\n  colour profile: none\n  compression: deflate\n"
+                 "  interlace: none\n"},
         InfoCase{"PNGAt96Dpi", [] { return pngWithResolution(solidPixels(96, 48, kOpaqueBlue), 3780); },
-                 "96x48\n  format: PNG\n  points: 72x36\n  resolution: 96x96 dpi\n  pages: 1\n  alpha: yes\n"},
+                 "96x48\n  format: PNG\n  points: 72x36\n  resolution: 96x96 dpi\n  pages: 1\n  alpha: yes\n"
+                 "  bit depth: 8\n  channels: 4 (RGBA)\n  colour profile: none\n  compression: deflate\n"
+                 "  interlace: none\n"},
+        InfoCase{"OpaqueGreyPNGAt16Bits", [] { return handMadePNG(5, 2, 16, 0, 0, {}); },
+                 "5x2\n  format: PNG\n  points: 5x2\n  resolution: 72x72 dpi\n  pages: 1\n  alpha: no\n"
+                 "  bit depth: 16\n  channels: 1 (grey)\n  colour profile: none\n  compression: deflate\n"
+                 "  interlace: none\n"},
+        InfoCase{"RGBPNGWithTransparencyInterlaced", [] { return handMadePNG(5, 2, 8, 2, 1, {{"tRNS", std::string(6, '\0')}}); },
+                 "5x2\n  format: PNG\n  points: 5x2\n  resolution: 72x72 dpi\n  pages: 1\n  alpha: yes\n"
+                 "  bit depth: 8\n  channels: 3 (RGB)\n  colour profile: none\n  compression: deflate\n"
+                 "  interlace: Adam7\n"},
+        InfoCase{"PNGWithAProfile", [] { return handMadePNG(5, 2, 8, 2, 0, {{"iCCP", iccpChunk("display")}}); },
+                 "5x2\n  format: PNG\n  points: 5x2\n  resolution: 72x72 dpi\n  pages: 1\n  alpha: no\n"
+                 "  bit depth: 8\n  channels: 3 (RGB)\n  colour profile: yes (sRGB built-in)\n"
+                 "  compression: deflate\n  interlace: none\n"},
         InfoCase{"JPEG", [] { return asText(CGImageEncodeJPEG(makeCGImage(kSmooth).get(), 90)); },
-                 "64x48\n  format: JPEG\n  points: 64x48\n  resolution: 72x72 dpi\n  pages: 1\n  alpha: no\n"},
+                 "64x48\n  format: JPEG\n  points: 64x48\n  resolution: 72x72 dpi\n  pages: 1\n  alpha: no\n"
+                 "  bit depth: 8\n  channels: 3 (YCbCr)\n  colour profile: none\n  compression: baseline\n"
+                 "  interlace: none\n"},
         InfoCase{"TIFFOfTwoPages", twoPageTIFF,
-                 "6x4\n  format: TIFF\n  points: 6x4\n  resolution: 72x72 dpi\n  pages: 2\n  alpha: yes\n"},
+                 "6x4\n  format: TIFF\n  points: 6x4\n  resolution: 72x72 dpi\n  pages: 2\n  alpha: yes\n"
+                 "  bit depth: 8\n  channels: 4 (RGBA)\n  colour profile: yes (sRGB built-in)\n"
+                 "  compression: none\n  interlace: none\n"},
         InfoCase{"OpaqueWebP", [] { return asText(CGImageEncodeWebP(makeCGImage(kSmooth).get(), 90)); },
-                 "64x48\n  format: WebP\n  points: 64x48\n  resolution: 72x72 dpi\n  pages: 1\n  alpha: no\n"}),
+                 "64x48\n  format: WebP\n  points: 64x48\n  resolution: 72x72 dpi\n  pages: 1\n  alpha: no\n"
+                 "  bit depth: 8\n  channels: 3 (RGB)\n  colour profile: none\n  compression: lossy\n"
+                 "  interlace: none\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A PNG whose header declares `width` × `height`, checksums right, followed by
@@ -218,6 +300,7 @@ struct InputFailure {
     const char* reason;
     bool headerShowsIt;  // false: only decoding finds it, so info succeeds
     bool needsOrdinaryUser = false;
+    const char* declaredSize = "";  // what info then prints
 };
 
 void PrintTo(const InputFailure& c, std::ostream* out) { *out << c.name; }
@@ -230,7 +313,7 @@ TEST_P(QVImageInputFailureTest, SaysWhatHappenedWithStatus1WhereverTheInputIsRea
     if (c.needsOrdinaryUser && ::geteuid() == 0) GTEST_SKIP() << "the superuser reads every file";
     TemporaryFolder folder;
     c.prepare(folder);
-    const std::string input = folder / "input", expected = input + ": " + c.reason + "\n";
+    const std::string input = folder / "input", expected = "qvimage: " + input + ": " + c.reason + "\n";
     writeText(folder / "stamp.png", pngOf(solidPixels(4, 4, kOpaqueRed)));
     const std::vector<std::vector<std::string>> readers = {
         {"info", input},
@@ -243,7 +326,9 @@ TEST_P(QVImageInputFailureTest, SaysWhatHappenedWithStatus1WhereverTheInputIsRea
         SCOPED_TRACE(arguments.front() + " " + arguments[1]);
         const QVImageOutcome outcome = runQVImage(folder, arguments);
         if (arguments.front() == "info" && !c.headerShowsIt) {
+            // Header fields only: what the header says, whatever the data after it.
             EXPECT_EQ(outcome.status, 0) << outcome.err;
+            EXPECT_EQ(outcome.out.rfind(input + ": " + c.declaredSize + "\n", 0), 0u) << outcome.out;
             continue;
         }
         EXPECT_EQ(outcome.status, 1);
@@ -278,12 +363,33 @@ INSTANTIATE_TEST_SUITE_P(
                      "damaged PNG", true},
         InputFailure{"PNGWithDamagedData",
                      [](const TemporaryFolder& f) { writeText(f / "input", pngDeclaring(4, 4, "not deflate data")); },
-                     "damaged PNG", false},
+                     "damaged PNG", false, false, "4x4"},
+        InputFailure{"PNGWithShortImageData",
+                     [](const TemporaryFolder& f) {
+                         writeText(f / "input", pngDeclaring(8192, 8192, std::string(64, '\0')));
+                     },
+                     "damaged PNG", false, false, "8192x8192"},
+        InputFailure{"PNGCutAfter500Bytes",
+                     [](const TemporaryFolder& f) {
+                         writeText(f / "input", pngOf(makePixels(256, 256, gradientPixel)).substr(0, 500));
+                     },
+                     "damaged PNG", false, false, "256x256"},
         InputFailure{"PNGTooLarge",
                      [](const TemporaryFolder& f) {
-                         writeText(f / "input", pngDeclaring(100000, 30000, std::string(64, '\0')));
+                         writeText(f / "input", pngDeclaring(12000, 8000, std::string(64, '\0')));
                      },
-                     "too large: 100000 × 30000 exceeds the limit", true}),
+                     "too large: 12000 × 8000 exceeds the limit of 8192 × 8192 (67108864 pixels)", false, false,
+                     "12000x8000"},
+        InputFailure{"JPEGTooLarge",
+                     [](const TemporaryFolder& f) {
+                         // The frame header's sides, patched: 9000 × 9000.
+                         std::string jpeg = asText(CGImageEncodeJPEG(makeCGImage(kSmooth).get(), 90));
+                         const std::size_t sof = jpeg.find("\xff\xc0");
+                         jpeg.replace(sof + 5, 4, "\x23\x28\x23\x28");
+                         writeText(f / "input", jpeg);
+                     },
+                     "too large: 9000 × 9000 exceeds the limit of 8192 × 8192 (67108864 pixels)", false, false,
+                     "9000x9000"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct OutputFailure {
@@ -308,7 +414,7 @@ TEST_P(QVImageOutputFailureTest, SaysWhyNothingWasWritten)
     const std::string output = folder / c.output;
     const QVImageOutcome outcome = runQVImage(folder, {folder / "in.png", "copy", output});
     EXPECT_EQ(outcome.status, 1);
-    EXPECT_EQ(outcome.err, output + ": cannot be written: " + c.reason + "\n");
+    EXPECT_EQ(outcome.err, "qvimage: " + output + ": cannot be written: " + c.reason + "\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -334,15 +440,15 @@ TEST(QVImagePreconditionTest, PrintsTheLibrarysMessageAndItsSourceOnlyWithDebug)
 {
     TemporaryFolder folder;
     writeText(folder / "in.png", pngOf(solidPixels(3, 2, kOpaqueRed)));
-    const std::vector<std::string> outside = {"pixel", folder / "in.png", "3", "0"};
+    const std::vector<std::string> outside = {folder / "in.png", "brightness", "3", folder / "out.png"};
     QVImageOutcome outcome = runQVImage(folder, outside);
     EXPECT_EQ(outcome.status, 3);
-    EXPECT_EQ(outcome.err, "qvimage: Point must be within bitmap.\n");
+    EXPECT_EQ(outcome.err, "qvimage: Brightness must be between 0 and 2.\n");
     std::vector<std::string> debugged = outside;
     debugged.push_back("--debug");
     outcome = runQVImage(folder, debugged);
     EXPECT_EQ(outcome.status, 3);
-    EXPECT_TRUE(std::regex_match(outcome.err, std::regex(R"(qvimage: Point must be within bitmap\. \(\S+, \w+:\d+\)\n)")))
+    EXPECT_TRUE(std::regex_match(outcome.err, std::regex(R"(qvimage: Brightness must be between 0 and 2\. \(\S+, \w+:\d+\)\n)")))
         << outcome.err;
 }
 
@@ -352,10 +458,12 @@ TEST(QVImageVersionTest, VersionAndShortHelpExitWith0)
     QVImageOutcome outcome = runQVImage(folder, {"--version"});
     EXPECT_EQ(outcome.status, 0);
     EXPECT_TRUE(std::regex_match(outcome.out, std::regex(R"(qvimage \d+\.\d+\.\d+\n)"))) << outcome.out;
+    EXPECT_EQ(runQVImage(folder, {"-V"}).out, outcome.out);
     outcome = runQVImage(folder, {"-h"});
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(outcome.out, runQVImage(folder, {"--help"}).out);
-    for (const char* word : {"--quality N", "--format F", "--debug", "--version", ".webp"})
+    for (const char* word : {"--quality N", "--format F", "--compression C", "--debug", "-V, --version",
+                             "-v, --verbose", ".webp", "from the top-left pixel", "8192 × 8192", "header fields only"})
         EXPECT_NE(outcome.out.find(word), std::string::npos) << word;
 }
 

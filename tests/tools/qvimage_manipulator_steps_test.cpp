@@ -79,9 +79,12 @@ struct StepCase {
 void PrintTo(const StepCase& c, std::ostream* out) { *out << c.name; }
 
 const StepCase kExactSteps[] = {
-    {"Crop", {"crop", "10", "5", "20", "10"}, fromTop(kInput, 10, 35, 20, 10)},
+    {"Crop", {"crop", "10", "5", "20", "10"}, fromTop(kInput, 10, 5, 20, 10)},
     {"CropTop", {"crop-top", "10", "5", "20", "10"}, fromTop(kInput, 10, 5, 20, 10)},
-    {"Cropped", {"cropped", "10", "5", "20", "10"}, fromTop(kInput, 10, 35, 20, 10)},
+    {"Cropped", {"cropped", "10", "5", "20", "10"}, fromTop(kInput, 10, 5, 20, 10)},
+    {"CroppedPastTheBottom", {"cropped", "90", "45", "20", "10"}, makePixels(20, 10, [](std::int64_t x, std::int64_t y) {
+         return x < 10 && y < 5 ? kInput.at(90 + x, 45 + y) : RGBA{0, 0, 0, 0};
+     })},
     {"Rotate", {"rotate", "90"}, anticlockwise(kInput)},
     {"RotateByZero", {"rotate", "0"}, kInput},
     {"TurnedAndBack", {"rotate", "90", "rotate", "-90"}, kInput},

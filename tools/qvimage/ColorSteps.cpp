@@ -46,7 +46,7 @@ const std::array kColorSteps{
     QVImageStep{"brightness", "B", "scale the colours by B (0 to 2), clamped at full", 1, checkNumbers,
                 applyBrightness},
     QVImageStep{"quality", "Q", "shrink by Q (0 to 1) and enlarge back", 1, checkNumbers, applyQuality},
-    QVImageStep{"set-pixel", "X Y R G B A", "set the pixel at (X, Y) from the top left; components 0 to 1", 6,
+    QVImageStep{"set-pixel", "X Y R G B A", "set the pixel at (X, Y); components 0 to 1", 6,
                 checkPixel, applySetPixel},
 };
 

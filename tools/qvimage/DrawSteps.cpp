@@ -35,7 +35,7 @@ void applyDraw(std::shared_ptr<QVImageBitmapRep>& rep, std::span<const std::stri
     if (!image) {
         // A step has no error result of its own: a step that leaves no rep ends the
         // run with the file error, and this line says which file it was and why.
-        std::cerr << arguments[0] << ": " << (picture.error.empty() ? "not a picture" : picture.error) << "\n";
+        QVImageReport(std::cerr, arguments[0], picture.error.empty() ? "not a picture" : picture.error);
         rep.reset();
         return;
     }
@@ -62,9 +62,9 @@ void applyEllipse(std::shared_ptr<QVImageBitmapRep>& rep, std::span<const std::s
 }
 
 const std::array kDrawSteps{
-    QVImageStep{"draw", "FILE X Y W H", "draw FILE's picture scaled into the rectangle, Y from the top", 5,
+    QVImageStep{"draw", "FILE X Y W H", "draw FILE's picture scaled into the rectangle", 5,
                 checkDraw, applyDraw},
-    QVImageStep{"ellipse", "X Y W H R G B A", "fill the ellipse in the frame (Y from the top); components 0 to 1",
+    QVImageStep{"ellipse", "X Y W H R G B A", "fill the ellipse in the frame; components 0 to 1",
                 8, checkEllipse, applyEllipse},
 };
 

@@ -4,6 +4,7 @@
 
 #include "platform/appkit/NSImageResolution.h"
 
+#include <algorithm>
 #include <array>
 #include <ostream>
 
@@ -21,9 +22,19 @@ void writeInfo(std::ostream& out, const std::string& file, const CGImageHeader& 
         << "  resolution: " << dpiX << "x" << dpiY << " dpi\n"
         << "  pages: " << header.pageCount << "\n"
         << "  alpha: " << (header.hasAlpha ? "yes" : "no") << "\n";
+    const CGImageHeaderFields& fields = header.fields;
+    out << "  bit depth: " << fields.bitsPerSample << "\n"
+        << "  channels: " << fields.samplesPerPixel << " (" << fields.colourModel << ")\n"
+        << "  colour profile: " << (fields.hasColourProfile ? "yes" : "none");
+    if (!fields.profileDescription.empty()) out << " (" << fields.profileDescription << ")";
+    out << "\n"
+        << "  compression: " << fields.compression << "\n"
+        << "  interlace: " << fields.interlace << "\n";
 }
 
-// Headers only: a huge picture answers at once and costs no pixel memory.
+// Header fields only, for every format: a picture too large to decode, or whose image
+// data is short or damaged, still reports what its header says; only a header that
+// cannot be read is a failure. A huge picture answers at once and costs no pixel memory.
 int runInfo(std::span<const std::string> files, QVImageContext& context)
 {
     if (files.empty()) throw QVImageUsageError("info needs at least one FILE");
@@ -34,16 +45,24 @@ int runInfo(std::span<const std::string> files, QVImageContext& context)
         CGImageHeader header;
         if (problem.empty()) {
             header = CGImageHeaderRead(input.bytes());
-            problem = QVImageHeaderProblem(header);
+            if (!header.headerRead) problem = QVImageHeaderProblem(header);
         }
         if (!problem.empty()) {
-            context.err << file << ": " << problem << "\n";
+            QVImageReport(context.err, file, problem);
             status = kQVImageExitFileError;
             continue;
         }
         writeInfo(context.out, file, header);
     }
     return status;
+}
+
+// Straight from premultiplied, rounded as the PNG writer rounds, so that a pixel of a
+// PNG file reads back as the file stores it.
+std::uint8_t straight(unsigned component, unsigned alpha)
+{
+    if (alpha == 0) return 0;
+    return static_cast<std::uint8_t>(std::min(255u, (component * 255 + alpha / 2) / alpha));
 }
 
 int runPixel(std::span<const std::string> arguments, QVImageContext& context)
@@ -54,21 +73,25 @@ int runPixel(std::span<const std::string> arguments, QVImageContext& context)
     std::shared_ptr<QVImageBitmapRep> rep;
     if (picture.image) rep = QVImageBitmapRep::imageBitmapRepWithImage(picture.image.get());
     if (!rep || rep->bitmapSize().x == 0) {
-        context.err << arguments[0] << ": " << (picture.error.empty() ? "not a picture" : picture.error) << "\n";
+        QVImageReport(context.err, arguments[0], picture.error.empty() ? "not a picture" : picture.error);
         return kQVImageExitFileError;
     }
+    const BMPoint size = rep->bitmapSize();
+    if (point.x < 0 || point.y < 0 || point.x >= size.x || point.y >= size.y)
+        throw QVImageUsageError("point (" + arguments[1] + ", " + arguments[2] + ") is outside the " +
+                                std::to_string(size.x) + " × " + std::to_string(size.y) + " picture");
     std::array<std::uint8_t, 4> raw{};
     rep->getRawPixel(raw.data(), point);
-    context.out << int(raw[0]) << " " << int(raw[1]) << " " << int(raw[2]) << " " << int(raw[3]) << "\n";
+    context.out << "rgba: " << int(straight(raw[0], raw[3])) << " " << int(straight(raw[1], raw[3])) << " "
+                << int(straight(raw[2], raw[3])) << " " << int(raw[3]) << "\n";
     return kQVImageExitSuccess;
 }
 
 constexpr QVImageCommand kInfoCommands[] = {
     {"info", "FILE...",
-     "print \"FILE: WIDTHxHEIGHT\" of each file's first picture, then its format, size in points, "
-     "resolution, pages and alpha, from the headers alone",
+     "\"FILE: WIDTHxHEIGHT\", then the rest of the header (header fields only)",
      runInfo},
-    {"pixel", "FILE X Y", "print the raw pixel at (X, Y) as \"R G B A\" (premultiplied)", runPixel},
+    {"pixel", "FILE X Y", "print the pixel at (X, Y) as \"rgba: R G B A\", straight, 0 to 255", runPixel},
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "QVImageInput.h"
 
 #include "platform/foundation/FileDescriptor.h"
+#include "QVImageWords.h"
 #include "platform/imageio/CGImageSource.h"
 
 #include <cctype>
@@ -62,6 +63,7 @@ QVImageInputBytes QVImageInputBytes::read(const std::string& path, std::istream*
         while (input.read_.size() < limit && in->read(chunk, sizeof chunk).gcount() > 0)
             input.read_.insert(input.read_.end(), chunk, chunk + in->gcount());
         if (in->bad()) input.error_ = "standard input cannot be read";
+        else if (input.read_.empty()) input.error_ = "standard input is empty";
         return input;
     }
     if (path.empty() || path.find('\0') != std::string::npos) {
@@ -97,7 +99,7 @@ std::string QVImageHeaderProblem(const CGImageHeader& header)
     case CGImageHeaderStatus::damaged: return "damaged " + std::string(header.formatName);
     case CGImageHeaderStatus::tooLarge:
         return "too large: " + std::to_string(header.pixelWidth) + " × " + std::to_string(header.pixelHeight) +
-               " exceeds the limit";
+               " exceeds the limit of " + QVImageDecodeLimit();
     case CGImageHeaderStatus::dataTooLarge:
         return "too large: the file exceeds the limit of " + std::to_string(kCGImageSourceMaxDataBytes) + " bytes";
     }

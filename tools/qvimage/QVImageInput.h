@@ -3,7 +3,7 @@
 // read without reading the file), or standard input's for "-", and every failure as
 // the words a user is told: "no such file", "permission denied", "is a folder",
 // "not a picture", "unsupported format (GIF)", "damaged PNG", "too large: W × H
-// exceeds the limit".
+// exceeds the limit of 8192 × 8192 (67108864 pixels)", "standard input is empty".
 
 #include "platform/appkit/NSImage.h"
 #include "platform/imageio/CGImageHeader.h"

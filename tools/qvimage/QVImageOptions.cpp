@@ -37,18 +37,23 @@ QVImageOptions QVImageExtractOptions(std::span<const std::string> words, std::ve
     bool optionsEnded = false;
     for (std::size_t i = 0; i < words.size(); ++i) {
         const std::string& word = words[i];
-        if (optionsEnded || word == "-" || word.size() < 2 || word[0] != '-' || (word[1] != '-' && word != "-h")) {
+        const bool shortOption = word == "-h" || word == "-v" || word == "-V";
+        if (optionsEnded || word == "-" || word.size() < 2 || word[0] != '-' || (word[1] != '-' && !shortOption)) {
             operands.push_back(word);
         } else if (word == "--") {
             optionsEnded = true;
         } else if (word == "-h" || word == "--help") {
             options.help = true;
-        } else if (word == "--version") {
+        } else if (word == "-V" || word == "--version") {
             options.version = true;
+        } else if (word == "-v" || word == "--verbose") {
+            options.verbose = true;
         } else if (word == "--debug") {
             options.debug = true;
         } else if (names(word, "--quality")) {
             options.quality = qualityOf(valueOf("--quality", words, i));
+        } else if (names(word, "--compression")) {
+            options.compression = valueOf("--compression", words, i);
         } else if (names(word, "--format")) {
             options.format = valueOf("--format", words, i);
         } else {

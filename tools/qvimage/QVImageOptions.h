@@ -4,11 +4,15 @@
 // starts with "--" can still be named. A single "-" is a word (standard input or
 // output), and so is a negative number ("rotate -90").
 //
+// Of the one-letter words only -h, -v and -V are options.
+//
 //   -h, --help           the usage text
-//   --version            the program's version
+//   -V, --version        the program's version
+//   -v, --verbose        what was done, and how long it took, on standard error
 //   --debug              a precondition failure names the operation and source line
 //   --quality N          JPEG and WebP OUTPUT quality, 0 to 100
-//   --format F           the format of an OUTPUT of "-": png, tiff, jpeg or webp
+//   --compression C      TIFF OUTPUT compression: none, deflate or lzw
+//   --format F           the format of an OUTPUT of "-" or a device: png, tiff, jpeg or webp
 
 #include <optional>
 #include <span>
@@ -19,7 +23,9 @@ struct QVImageOptions {
     bool help = false;
     bool version = false;
     bool debug = false;
+    bool verbose = false;
     std::optional<int> quality;
+    std::optional<std::string> compression;  // as given; checked against OUTPUT
     std::optional<std::string> format;  // as given; checked against OUTPUT
 };
 

@@ -3,9 +3,12 @@
 #include "QVImageInput.h"
 #include "QVImageOutput.h"
 #include "platform/foundation/NSAssertionHandler.h"
+#include "platform/graphics/CGPixelLimits.h"
+#include "platform/imageio/CGImageSource.h"
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -93,6 +96,53 @@ const QVImageCommand* QVImageFindCommand(std::string_view name)
     return nullptr;
 }
 
+namespace {
+
+// The largest whole side of a square of at most `pixels`.
+std::int64_t squareSide(std::int64_t pixels)
+{
+    auto side = static_cast<std::int64_t>(std::sqrt(static_cast<double>(pixels)));
+    while (side * side > pixels) --side;
+    while ((side + 1) * (side + 1) <= pixels) ++side;
+    return side;
+}
+
+}  // namespace
+
+std::string QVImageDecodeLimit()
+{
+    const std::int64_t side = squareSide(kQVImageDecodePixelLimit);
+    std::string text = std::to_string(side) + " × " + std::to_string(side);
+    if (side * side != kQVImageDecodePixelLimit) text = "about " + text;
+    return text + " (" + std::to_string(kQVImageDecodePixelLimit) + " pixels)";
+}
+
+std::string QVImageBitmapLimit()
+{
+    const std::int64_t side = squareSide(kQVImageBitmapPixelLimit);
+    std::string text = std::to_string(kQVImageBitmapPixelLimit) + " pixels (";
+    text += side * side == kQVImageBitmapPixelLimit ? "" : "about ";
+    return text + std::to_string(side) + " × " + std::to_string(side) + ")";
+}
+
+void QVImageCheckBitmapSize(double width, double height)
+{
+    const double w = std::max(1.0, std::round(width)), h = std::max(1.0, std::round(height));
+    if (w * h <= static_cast<double>(kQVImageBitmapPixelLimit) &&
+        CGBitmapSizeIsValid(static_cast<std::size_t>(w), static_cast<std::size_t>(h)))
+        return;
+    char size[64];
+    (void)std::snprintf(size, sizeof size, "%.0f × %.0f", w, h);
+    throw QVImageStepError(std::string("too large: ") + size + " exceeds the limit of " + QVImageBitmapLimit());
+}
+
+void QVImageReport(std::ostream& err, std::string_view subject, std::string_view problem)
+{
+    err << "qvimage: ";
+    if (!subject.empty()) err << subject << ": ";
+    err << problem << "\n";
+}
+
 double QVImageParseNumber(const std::string& word)
 {
     double value = 0;
@@ -113,21 +163,33 @@ std::int64_t QVImageParseInteger(const std::string& word)
     return value;
 }
 
-void QVImageWriteUsage(std::ostream& out)
+void QVImageWriteSynopsis(std::ostream& out)
 {
     out << "Usage:\n"
            "  qvimage [OPTION...] INPUT OPERATION... OUTPUT\n";
     for (const QVImageCommand* command : sortedByName(commandRegistry()))
         out << "  qvimage " << command->name << (command->arguments.empty() ? "" : " ") << command->arguments
             << "\n";
-    out << "  qvimage --help | --version\n"
-           "\n"
+    out << "  qvimage -h | --help | -V | --version\n";
+}
+
+void QVImageWriteUsage(std::ostream& out)
+{
+    QVImageWriteSynopsis(out);
+    out << "\n"
            "Reads INPUT (PNG, JPEG, TIFF or WebP; \"-\" reads standard input), applies each\n"
            "OPERATION in order to one image bitmap rep and writes OUTPUT in the format its\n"
            "extension names: .png, .tif or .tiff, .jpg or .jpeg, .webp. OUTPUT \"-\" writes\n"
-           "PNG (or --format) to standard output. OUTPUT is replaced whole or not at all.\n"
-           "Points count from the top-left pixel; raw pixels are R G B A with the colours\n"
-           "premultiplied.\n"
+           "PNG (or --format) to standard output, and so does a device or FIFO such as\n"
+           "/dev/stdout whose name has no such extension. A file OUTPUT is replaced whole or\n"
+           "not at all.\n"
+           "Every X Y of every operation and command counts from the top-left pixel, x to\n"
+           "the right and y down. Colours are straight (not premultiplied) R G B A, each\n"
+           "component from 0 to 1 where an operation takes them; pixel prints 0 to 255.\n"
+           "info reads header fields only: it never decodes, so damage to the image data\n"
+           "and pictures too large to decode show only when they are decoded.\n"
+           "Pictures decode up to "
+        << QVImageDecodeLimit() << ";\na bitmap holds at most " << QVImageBitmapLimit() << ".\n"
            "\n"
            "Operations:\n";
     for (const QVImageStep* step : sortedByName(stepRegistry())) writeEntry(out, step->name, step->arguments, step->summary);
@@ -136,10 +198,12 @@ void QVImageWriteUsage(std::ostream& out)
         writeEntry(out, command->name, command->arguments, command->summary);
     out << "\nOptions (anywhere on the line; \"--\" ends them):\n";
     writeEntry(out, "-h, --help", "", "this text");
-    writeEntry(out, "--version", "", "the version of qvimage");
+    writeEntry(out, "-V, --version", "", "the version of qvimage");
+    writeEntry(out, "-v, --verbose", "", "what was done, and how long it took, on standard error");
     writeEntry(out, "--quality", "N", "JPEG and WebP quality, 0 to 100 (default " +
                                           std::to_string(kQVImageDefaultQuality) + ")");
-    writeEntry(out, "--format", "F", "the format of OUTPUT \"-\": png (default), tiff, jpeg or webp");
+    writeEntry(out, "--compression", "C", "TIFF compression: deflate (default), lzw or none");
+    writeEntry(out, "--format", "F", "the format of OUTPUT \"-\" or a device: png (default), tiff, jpeg or webp");
     writeEntry(out, "--debug", "", "a precondition failure also names the operation and source line");
     out << "\n"
            "Exit statuses:\n"
@@ -186,36 +250,83 @@ Pipeline parsePipeline(std::span<const std::string> words, const QVImageOptions&
     return pipeline;
 }
 
+// Milliseconds since `start`, for --verbose.
+double millisecondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+std::string joined(std::string_view name, std::span<const std::string> arguments)
+{
+    std::string line(name);
+    for (const std::string& word : arguments) line += " " + word;
+    return line;
+}
+
+// --verbose: what was done and how long it took, one line each on standard error.
+void reportDone(QVImageContext& context, const std::string& what, std::chrono::steady_clock::time_point start)
+{
+    if (!context.options.verbose) return;
+    char took[32];
+    (void)std::snprintf(took, sizeof took, "%.1f ms", millisecondsSince(start));
+    QVImageReport(context.err, "", what + " (" + took + ")");
+}
+
+std::string sizeText(const QVImageBitmapRep& rep)
+{
+    return std::to_string(rep.bitmapSize().x) + "x" + std::to_string(rep.bitmapSize().y);
+}
+
 int runPipeline(std::span<const std::string> words, QVImageContext& context)
 {
     const Pipeline pipeline = parsePipeline(words, context.options);
+    auto start = std::chrono::steady_clock::now();
     const QVImagePicture picture = QVImageReadPicture(pipeline.input, &context.in);
     std::shared_ptr<QVImageBitmapRep> rep;
     if (picture.image) rep = QVImageBitmapRep::imageBitmapRepWithImage(picture.image.get());
     if (!rep || rep->bitmapSize().x == 0) {
-        context.err << pipeline.input << ": " << (picture.error.empty() ? "not a picture" : picture.error) << "\n";
+        QVImageReport(context.err, pipeline.input, picture.error.empty() ? "not a picture" : picture.error);
         return kQVImageExitFileError;
     }
+    reportDone(context, "read " + pipeline.input + ": " + sizeText(*rep), start);
     for (const PlannedStep& planned : pipeline.steps) {
-        planned.step->apply(rep, planned.arguments);
-        if (!rep || rep->bitmapSize().x == 0) {
-            context.err << pipeline.output << ": not written: " << planned.step->name << " left no bitmap\n";
+        start = std::chrono::steady_clock::now();
+        try {
+            planned.step->apply(rep, planned.arguments);
+        } catch (const QVImageStepError& refused) {
+            QVImageReport(context.err, pipeline.output,
+                          "not written: " + std::string(planned.step->name) + ": " + refused.what());
             return kQVImageExitFileError;
         }
+        if (!rep || rep->bitmapSize().x == 0) {
+            QVImageReport(context.err, pipeline.output,
+                          "not written: " + std::string(planned.step->name) + " left no bitmap");
+            return kQVImageExitFileError;
+        }
+        reportDone(context, joined(planned.step->name, planned.arguments) + ": " + sizeText(*rep), start);
     }
+    start = std::chrono::steady_clock::now();
     if (const std::string problem = QVImageWriteOutput(*rep, pipeline.output, pipeline.plan, context.out);
         !problem.empty()) {
-        context.err << pipeline.output << ": cannot be written: " << problem << "\n";
+        QVImageReport(context.err, pipeline.output, "cannot be written: " + problem);
         return kQVImageExitFileError;
     }
+    reportDone(context, "wrote " + pipeline.output, start);
     return kQVImageExitSuccess;
 }
 
-int dispatch(std::span<const std::string> operands, QVImageContext& context)
+int dispatch(std::span<const std::string> words, std::span<const std::string> operands, QVImageContext& context)
 {
     if (context.options.help) {
         QVImageWriteUsage(context.out);
         return kQVImageExitSuccess;
+    }
+    if (words.empty()) {
+        // Nothing asked: the forms of the line, not the whole text, and where the rest is.
+        QVImageReport(context.err, "", "nothing to do");
+        QVImageWriteSynopsis(context.err);
+        context.err << "try 'qvimage --help'\n";
+        return kQVImageExitUsage;
     }
     if (context.options.version) {
         context.out << "qvimage " << kVersion << "\n";
@@ -223,9 +334,13 @@ int dispatch(std::span<const std::string> operands, QVImageContext& context)
     }
     if (!operands.empty()) {
         if (const QVImageCommand* command = QVImageFindCommand(operands.front())) {
-            if (context.options.quality || context.options.format)
-                throw QVImageUsageError("--quality and --format are for the OUTPUT of a pipeline");
-            return command->run(operands.subspan(1), context);
+            if (context.options.quality || context.options.format || context.options.compression)
+                throw QVImageUsageError("--quality, --compression and --format are for the OUTPUT of a pipeline");
+            const auto start = std::chrono::steady_clock::now();
+            const int status = command->run(operands.subspan(1), context);
+            reportDone(context, joined(command->name, operands.subspan(1)) + ": exit status " + std::to_string(status),
+                       start);
+            return status;
         }
     }
     return runPipeline(operands, context);
@@ -239,10 +354,11 @@ int QVImageRun(std::span<const std::string> words, std::istream& in, std::ostrea
     try {
         std::vector<std::string> operands;
         context.options = QVImageExtractOptions(words, operands);
-        return dispatch(operands, context);
+        return dispatch(words, operands, context);
     } catch (const QVImageUsageError& usage) {
         // One line, not the whole text: the mistake stays on the screen.
-        err << "qvimage: " << usage.what() << "\ntry 'qvimage --help'\n";
+        QVImageReport(err, "", usage.what());
+        err << "try 'qvimage --help'\n";
         return kQVImageExitUsage;
     } catch (const NSInternalInconsistencyException& failure) {
         err << "qvimage: " << failure.description();

@@ -12,6 +12,8 @@
 
 #include "QVImageBitmapRep/QVImageBitmapRep.h"
 #include "QVImageOptions.h"
+#include "platform/graphics/CGPixelLimits.h"
+#include "platform/imageio/CGImageSource.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -32,6 +34,18 @@ class QVImageUsageError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// A step that cannot give its result ("too large: ..."), found before the library is
+// asked, so that no internal line reaches the user; the pipeline writes nothing and
+// exits with status 1.
+class QVImageStepError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Every message of the tool: "qvimage: SUBJECT: PROBLEM", or "qvimage: PROBLEM" when
+// the subject is empty, one line on `err`.
+void QVImageReport(std::ostream& err, std::string_view subject, std::string_view problem);
 
 // One step of the INPUT ... OUTPUT pipeline.
 struct QVImageStep {
@@ -75,6 +89,16 @@ const QVImageCommand* QVImageFindCommand(std::string_view name);
 #define QVIMAGE_REGISTER_COMMANDS(table) \
     [[maybe_unused]] static const bool qvimageCommandsRegistered = (QVImageRegisterCommands(table), true)
 
+// The pixel limits of the library, named in messages: what a picture may measure to be
+// decoded, and what any bitmap (a resized or turned one) may measure.
+inline constexpr std::int64_t kQVImageDecodePixelLimit = kCGImageSourceMaxPixelBytes / 4;
+inline constexpr std::int64_t kQVImageBitmapPixelLimit = kCGMaxBitmapBytes / 4;
+std::string QVImageDecodeLimit();  // "8192 × 8192 (67108864 pixels)"
+std::string QVImageBitmapLimit();  // "536870911 pixels (about 23170 × 23170)"
+// Throws QVImageStepError ("too large: W × H exceeds the limit of ...") for a bitmap
+// of `width` × `height` (rounded, as the library rounds) that no bitmap can have.
+void QVImageCheckBitmapSize(double width, double height);
+
 // Argument words: a finite decimal number, or a whole number; QVImageUsageError otherwise.
 double QVImageParseNumber(const std::string& word);
 std::int64_t QVImageParseInteger(const std::string& word);
@@ -83,5 +107,6 @@ std::int64_t QVImageParseInteger(const std::string& word);
 // the pipeline. Returns the exit status; messages go to `err`, results (and an OUTPUT
 // of "-") to `out`; an INPUT of "-" is read from `in`.
 int QVImageRun(std::span<const std::string> words, std::istream& in, std::ostream& out, std::ostream& err);
-// The usage text, built from every registered table.
+// The usage text, built from every registered table; the synopsis is its first part.
 void QVImageWriteUsage(std::ostream& out);
+void QVImageWriteSynopsis(std::ostream& out);

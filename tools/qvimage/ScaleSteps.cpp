@@ -13,19 +13,29 @@ BMPoint sizeArguments(std::span<const std::string> arguments)
 
 void checkSize(std::span<const std::string> arguments) { (void)sizeArguments(arguments); }
 
+// Checked when the step runs, not with the line: the same size is a usage error for
+// no one, only more than a bitmap can hold, so it is the file error of the other
+// steps that leave no bitmap.
+BMPoint fittingSize(std::span<const std::string> arguments)
+{
+    const BMPoint size = sizeArguments(arguments);
+    QVImageCheckBitmapSize(static_cast<double>(size.x), static_cast<double>(size.y));
+    return size;
+}
+
 void applyResize(std::shared_ptr<QVImageBitmapRep>& rep, std::span<const std::string> arguments)
 {
-    rep->setSize(sizeArguments(arguments));
+    rep->setSize(fittingSize(arguments));
 }
 
 void applyFit(std::shared_ptr<QVImageBitmapRep>& rep, std::span<const std::string> arguments)
 {
-    rep->setSizeFittingFrame(sizeArguments(arguments));
+    rep->setSizeFittingFrame(fittingSize(arguments));
 }
 
 void applyFill(std::shared_ptr<QVImageBitmapRep>& rep, std::span<const std::string> arguments)
 {
-    rep->setSizeFillingFrame(sizeArguments(arguments));
+    rep->setSizeFillingFrame(fittingSize(arguments));
 }
 
 void applyCopy(std::shared_ptr<QVImageBitmapRep>& rep, std::span<const std::string>) { rep = rep->copyWithZone(); }

@@ -39,15 +39,15 @@ int runTrashWrite(std::span<const std::string> arguments, QVImageContext& contex
     const QVImagePicture full = QVImageReadPicture(arguments[0], nullptr);
     const QVImagePicture empty = QVImageReadPicture(arguments[1], nullptr);
     for (const auto& [path, picture] : {std::pair{&arguments[0], &full}, std::pair{&arguments[1], &empty}})
-        if (!picture->error.empty()) err << *path << ": " << picture->error << "\n";
+        if (!picture->error.empty()) QVImageReport(err, *path, picture->error);
     const std::shared_ptr<QVSimpleTrashIcon> set = QVSimpleTrashIcon::trashWithFull(full.image, empty.image);
     if (!set) {
-        err << "trash-write: no set: both pictures must be readable and measure exactly 256 x 256\n";
+        QVImageReport(err, "trash-write", "no set: both pictures must be readable and measure exactly 256 x 256");
         return kQVImageExitFileError;
     }
     if (!set->writeToDirectory(arguments[2])) {
-        err << "trash-write: writing into " << arguments[2]
-            << " failed; files written before the failure stay replaced\n";
+        QVImageReport(err, "trash-write",
+                      "writing into " + arguments[2] + " failed; files written before the failure stay replaced");
         return kQVImageExitFileError;
     }
     return kQVImageExitSuccess;

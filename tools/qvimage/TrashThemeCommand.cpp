@@ -21,10 +21,10 @@ int runTrashTheme(std::span<const std::string> arguments, QVImageContext& contex
     const QVImagePicture full = QVImageReadPicture(arguments[0], nullptr);
     const QVImagePicture empty = QVImageReadPicture(arguments[1], nullptr);
     for (const auto& [path, picture] : {std::pair{&arguments[0], &full}, std::pair{&arguments[1], &empty}})
-        if (!picture->error.empty()) err << *path << ": " << picture->error << "\n";
+        if (!picture->error.empty()) QVImageReport(err, *path, picture->error);
     const std::shared_ptr<QVSimpleTrashIcon> set = QVSimpleTrashIcon::trashWithFull(full.image, empty.image);
     if (!set) {
-        err << "trash-theme: no set: both pictures must be readable and measure exactly 256 x 256\n";
+        QVImageReport(err, "trash-theme", "no set: both pictures must be readable and measure exactly 256 x 256");
         return kQVImageExitFileError;
     }
     QVTrashTheme::ThemeDescription description;
@@ -33,7 +33,7 @@ int runTrashTheme(std::span<const std::string> arguments, QVImageContext& contex
     description.displayName = "Trash Editor (" + description.inherits + ")";
     std::string error;
     if (!QVTrashTheme::writeTheme(arguments[2], description, *set, error)) {
-        err << "trash-theme: " << error << "\n";
+        QVImageReport(err, "trash-theme", error);
         return kQVImageExitFileError;
     }
     return kQVImageExitSuccess;

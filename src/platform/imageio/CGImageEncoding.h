@@ -13,9 +13,15 @@
 // size past PNG's 31-bit limits or past memory).
 std::vector<std::uint8_t> CGImageEncodePNG(CGImageRef image);
 
+// How TIFF strips are stored: none keeps the samples as they are (the fastest, for
+// pictures carried between layers in memory); deflate (with the horizontal
+// predictor) and lzw are lossless and smaller.
+enum class CGImageTIFFCompression { none, deflate, lzw };
+
 // A TIFF file with one page per image, 8-bit RGBA with associated (premultiplied)
 // alpha, readable back by CGImageSource. Empty on failure (no page, or a null page).
-std::vector<std::uint8_t> CGImageEncodeTIFF(std::span<const CGImageRef> pages);
+std::vector<std::uint8_t> CGImageEncodeTIFF(std::span<const CGImageRef> pages,
+                                            CGImageTIFFCompression compression = CGImageTIFFCompression::none);
 
 // The lossy encoders, as deterministic as the two above, take a quality from 0
 // (smallest file) to 100 (closest picture).

@@ -26,6 +26,20 @@ constexpr Format kFormats[] = {
     {"WebP", isWebP, readStoredWebPHeader, readWebPProperties},
 };
 
+// What the stored header says, before any limit: a picture refused as too large or
+// as damaged past its header still reports it.
+void takeStored(const Format& format, Bytes data, const StoredHeader& stored, CGImageHeader& header)
+{
+    header.headerRead = true;
+    header.pixelWidth = static_cast<std::size_t>(stored.width);
+    header.pixelHeight = static_cast<std::size_t>(stored.height);
+    header.dpiWidth = dotsPerInchOrDefault(stored.dpiWidth);
+    header.dpiHeight = dotsPerInchOrDefault(stored.dpiHeight);
+    header.hasAlpha = stored.hasAlpha;
+    header.fields = stored.fields;
+    header.pageCount = format.recognise == isTIFF ? countTIFFPages(data) : 1;
+}
+
 CGImageHeader verdict(const Format& format, Bytes data)
 {
     CGImageHeader header;
@@ -33,10 +47,9 @@ CGImageHeader verdict(const Format& format, Bytes data)
     header.status = CGImageHeaderStatus::damaged;
     StoredHeader stored;
     if (!format.readStored(data, &stored) || stored.width == 0 || stored.height == 0) return header;
+    takeStored(format, data, stored, header);
     if (!decodedSizeIsAcceptable(stored.width, stored.height)) {
         header.status = CGImageHeaderStatus::tooLarge;
-        header.pixelWidth = static_cast<std::size_t>(stored.width);
-        header.pixelHeight = static_cast<std::size_t>(stored.height);
         return header;
     }
     CGImageSourceProperties properties;
@@ -46,8 +59,6 @@ CGImageHeader verdict(const Format& format, Bytes data)
     header.pixelHeight = properties.pixelHeight;
     header.dpiWidth = properties.dpiWidth;
     header.dpiHeight = properties.dpiHeight;
-    header.hasAlpha = stored.hasAlpha;
-    header.pageCount = format.recognise == isTIFF ? countTIFFPages(data) : 1;
     return header;
 }
 

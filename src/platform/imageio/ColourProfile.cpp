@@ -1,5 +1,10 @@
 #include "platform/imageio/ColourProfile_p.h"
 
+#include "platform/imageio/ImageHeader_p.h"
+
+#include <cstring>
+#include <string>
+
 #include <algorithm>
 #include <cmath>
 #include <iterator>
@@ -127,6 +132,25 @@ std::span<const std::uint8_t> sRGBProfileBytes()
         return savedProfile(stamped.get());
     }();
     return bytes;
+}
+
+}  // namespace imageio
+
+namespace imageio {
+
+std::string colourProfileDescription(Bytes bytes)
+{
+    const ProfileHandle profile = openColourProfile(bytes);
+    if (!profile) return {};
+    char text[256] = {};
+    const cmsUInt32Number length =
+        cmsGetProfileInfoASCII(profile.get(), cmsInfoDescription, "en", "US", text, sizeof text);
+    if (length == 0) return {};
+    std::string description(text, ::strnlen(text, sizeof text));
+    // Control characters from a hostile profile would reach a terminal.
+    for (char& c : description)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+    return description;
 }
 
 }  // namespace imageio
