@@ -251,7 +251,7 @@ void endSessionProcesses(PlankSession& session)
 
 // Xvfb, the bus, xfsettingsd (live) and Plank, in the order a session starts them; the
 // desktop as the target will see it.
-std::optional<QVDesktop> startDesktop(PlankSession& session, const Mode& mode, Spawned& xfsettingsd)
+std::optional<QVDesktop> startDesktop(PlankSession& session, const Mode& mode, ChildProcess& xfsettingsd)
 {
     // gvfs: the Trash docklet takes its picture from trash:///'s icon.
     session.environment().set("GIO_USE_VFS", nullptr);
@@ -259,7 +259,8 @@ std::optional<QVDesktop> startDesktop(PlankSession& session, const Mode& mode, S
     if (!session.startDisplay() || !session.startBus()) return std::nullopt;
     if (mode.live) {
         // Its first call to xfconf starts xfconfd through the bus.
-        xfsettingsd = Spawned({"xfsettingsd", "--replace", "--disable-wm-check"}, session.folder() / "xfsettingsd.log");
+        xfsettingsd = ChildProcess({"xfsettingsd", "--replace", "--disable-wm-check"}, environmentWith({}),
+                                   session.folder() / "xfsettingsd.log");
         const auto end = Clock::now() + 20s;
         while (QVReadSessionFacts().xsettingsOwner != "xfsettingsd") {
             if (Clock::now() >= end) return std::nullopt;
@@ -328,7 +329,7 @@ std::optional<Sample> measureSet(const ScreenGrabber& grabber, QVDesktopTarget& 
 std::optional<std::vector<Sample>> runMode(const Mode& mode, const Pairs& pairs, int runs, const std::string& shots)
 {
     PlankSession session;
-    Spawned xfsettingsd;
+    ChildProcess xfsettingsd;
     std::optional<std::vector<Sample>> samples;
     if (const std::optional<QVDesktop> desktop = startDesktop(session, mode, xfsettingsd)) {
         std::unique_ptr<QVIconThemeSetting> setting = QVIconThemeSettingFor(*desktop);

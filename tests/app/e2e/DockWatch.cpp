@@ -1,6 +1,6 @@
 #include "DockWatch.h"
 
-#include "ChildProcess.h"
+#include "support/ChildProcess.h"
 #include "dock/DockLayout.h"
 #include "platform/foundation/TemporaryFolder.h"
 

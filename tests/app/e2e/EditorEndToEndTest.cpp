@@ -1,6 +1,6 @@
 // The real editor and the Dock stand-in on a virtual display, used as a person would
 // use them without a mouse: every action is a key press into the focused window.
-#include "ChildProcess.h"
+#include "support/ChildProcess.h"
 #include "DockWatch.h"
 #include "XSession.h"
 

@@ -1,8 +1,6 @@
 #include "XSession.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <unistd.h>
+#include "support/PrivateDisplay.h"
 
 namespace {
 
@@ -26,27 +24,9 @@ std::string firstLine(const std::string& text)
 }  // namespace
 
 XSession::XSession(const std::string& logPath, const std::string& screen)
+    : display_(startXvfb(server_, screen, environmentWith({}), logPath))
 {
-    // The server writes its display number into the pipe once it accepts clients.
-    int ends[2];
-    if (::pipe2(ends, O_CLOEXEC) != 0) return;
-    server_ = ChildProcess({"Xvfb", "-displayfd", "3", "-screen", "0", screen, "-nolisten", "tcp"},
-                           environmentWith({}), logPath, ends[1]);
-    ::close(ends[1]);
-    std::string number;
-    pollfd readable{ends[0], POLLIN, 0};
-    while (server_.pid() && number.find('\n') == std::string::npos && ::poll(&readable, 1, 10000) > 0) {
-        char buffer[16];
-        const ssize_t got = ::read(ends[0], buffer, sizeof buffer);
-        if (got <= 0) break;
-        number.append(buffer, static_cast<std::size_t>(got));
-    }
-    ::close(ends[0]);
-    if (number.find('\n') == std::string::npos) {
-        server_.stop();
-        return;
-    }
-    display_ = ":" + firstLine(number);
+    if (display_.empty()) server_.stop();
 }
 
 CommandResult XSession::xdotool(std::vector<std::string> arguments, std::chrono::milliseconds limit) const

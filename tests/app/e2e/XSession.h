@@ -2,7 +2,7 @@
 // A real X server without a screen (Xvfb) for one test, and the keyboard, window and
 // screenshot tools that act on it: xdotool and ImageMagick's import.
 
-#include "ChildProcess.h"
+#include "support/ChildProcess.h"
 
 #include <string>
 

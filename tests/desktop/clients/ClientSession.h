@@ -6,40 +6,13 @@
 // by the test, as the session's user, and ended by pid when the session goes.
 
 #include "platform/foundation/TemporaryFolder.h"
+#include "support/ChildProcess.h"
+#include "support/ScopedEnvironment.h"
 
 #include <chrono>
-#include <functional>
 #include <optional>
 #include <string>
-#include <sys/types.h>
-#include <utility>
 #include <vector>
-
-using namespace std::chrono_literals;
-
-// A child process, in a process group of its own: SIGTERM, then SIGKILL, when it goes.
-class SessionProcess {
-public:
-    SessionProcess() = default;
-    // Output (both streams) into `logPath`; `passedFd`, when given, becomes descriptor 3.
-    SessionProcess(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
-                   const std::string& logPath, int passedFd = -1);
-    SessionProcess(SessionProcess&& other) noexcept : pid_(std::exchange(other.pid_, 0)) {}
-    SessionProcess& operator=(SessionProcess&& other) noexcept;
-    ~SessionProcess() { stop(); }
-
-    pid_t pid() const { return pid_; }
-    bool isRunning() const;
-    // Sends `signal` and waits for the end, at most `limit`; the wait status, or nothing.
-    std::optional<int> signalAndWait(int signal, std::chrono::milliseconds limit);
-    void stop();
-
-private:
-    pid_t pid_ = 0;
-};
-
-// Calls `ready` until it is true or `limit` has passed; its last answer.
-bool eventually(const std::function<bool()>& ready, std::chrono::milliseconds limit = 15s);
 
 class ClientSession {
 public:
@@ -75,8 +48,8 @@ public:
     bool nameHasOwner(const std::string& busName) const;
 
     // A client of the session: output into `logName` in the session folder.
-    SessionProcess startClient(const std::vector<std::string>& arguments, const std::vector<std::string>& overrides,
-                               const std::string& logName) const;
+    ChildProcess startClient(const std::vector<std::string>& arguments, const std::vector<std::string>& overrides,
+                             const std::string& logName) const;
     // Runs a command as the session's user to its end; its output when it succeeded.
     std::optional<std::string> run(const std::vector<std::string>& arguments,
                                    const std::vector<std::string>& overrides = {},
@@ -88,10 +61,10 @@ public:
 private:
     TemporaryFolder folder_;
     bool asNobody_ = false;
-    SessionProcess bus_;
-    SessionProcess weston_;
-    SessionProcess xvfb_;
-    std::vector<SessionProcess> services_;
+    ChildProcess bus_;
+    ChildProcess weston_;
+    ChildProcess xvfb_;
+    std::vector<ChildProcess> services_;
     std::string busAddress_;
     std::string waylandDisplay_;
     std::string x11Display_;
@@ -99,16 +72,3 @@ private:
 
 // The lines of a client's log, as far as it is written.
 std::vector<std::string> logLines(const std::string& path);
-
-// Sets variables of this process for one scope (the target reads them as it is made);
-// the old values come back after it. A bare NAME removes the variable.
-class ScopedSessionEnvironment {
-public:
-    explicit ScopedSessionEnvironment(const std::vector<std::string>& overrides);
-    ScopedSessionEnvironment(const ScopedSessionEnvironment&) = delete;
-    ScopedSessionEnvironment& operator=(const ScopedSessionEnvironment&) = delete;
-    ~ScopedSessionEnvironment();
-
-private:
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
-};

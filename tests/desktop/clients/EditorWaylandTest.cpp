@@ -50,7 +50,7 @@ protected:
 TEST_F(EditorWaylandTest, ItMapsItsWindowWritesTheBackupOnFirstLaunchAndEndsOnSigterm)
 {
     const std::string log = session_ / "editor.log";
-    SessionProcess editor = session_.startClient(
+    ChildProcess editor = session_.startClient(
         {session_ / "app/trash-editor", "--desktop"},
         {"QT_QPA_PLATFORM=wayland", "WAYLAND_DEBUG=1", "XDG_CURRENT_DESKTOP=GNOME", "GSETTINGS_BACKEND=dconf"},
         "editor.log");

@@ -93,8 +93,8 @@ TEST_P(GnomeWaylandClientTest, TheRunningClientShowsTheSetAtOnceAndTheRestoreGiv
 
     std::vector<std::string> clientVariables = gnome;
     clientVariables.insert(clientVariables.end(), {"GDK_BACKEND=wayland", "GIO_USE_VFS=local"});
-    SessionProcess client = session_.startClient({kPython, QV_SOURCE_DIR "/tests/desktop/clients/gtk-icon-client.py"},
-                                                 clientVariables, "gtk-client.log");
+    ChildProcess client = session_.startClient({kPython, QV_SOURCE_DIR "/tests/desktop/clients/gtk-icon-client.py"},
+                                               clientVariables, "gtk-client.log");
     const std::string userWord = "user=" + user.theme.value_or("-") + " ";
     const std::string trashBefore =
         user.theme ? session_.dataHome() + "/icons/Fixture/48x48/places/user-trash.png" : kAdwaitaTrash;
@@ -107,7 +107,7 @@ TEST_P(GnomeWaylandClientTest, TheRunningClientShowsTheSetAtOnceAndTheRestoreGiv
     }
 
     // The target sees what the editor sees: this process's session variables.
-    ScopedSessionEnvironment environment(
+    ScopedEnvironment environment(
         {"HOME=" + session_ / "home", "XDG_DATA_HOME=" + session_.dataHome(), "XDG_CONFIG_HOME=" + session_.configHome(),
          "XDG_CACHE_HOME=" + session_.cacheHome(), "XDG_RUNTIME_DIR=" + session_.runtimeDir(),
          "DBUS_SESSION_BUS_ADDRESS=" + session_.busAddress(), "WAYLAND_DISPLAY=" + session_.waylandDisplay(), "DISPLAY",

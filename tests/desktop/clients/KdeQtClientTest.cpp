@@ -120,7 +120,7 @@ protected:
     }
 
     ClientSession session_;
-    SessionProcess fileManager_;
+    ChildProcess fileManager_;
 };
 
 TEST_F(KdeQtClientTest, PCManFMQtShowsTheSetAfterItsRestartAndExactlyTheOldTrashAfterTheRestore)
@@ -132,7 +132,7 @@ TEST_F(KdeQtClientTest, PCManFMQtShowsTheSetAfterItsRestartAndExactlyTheOldTrash
     ASSERT_TRUE(before.drawn()) << readText(session_ / "pcmanfm-qt.log");
     EXPECT_EQ(before.ours().second, 0);
 
-    ScopedSessionEnvironment environment(
+    ScopedEnvironment environment(
         {"HOME=" + session_ / "home", "XDG_DATA_HOME=" + session_.dataHome(), "XDG_CONFIG_HOME=" + session_.configHome(),
          "XDG_CACHE_HOME=" + session_.cacheHome(), "XDG_RUNTIME_DIR=" + session_.runtimeDir(),
          "DBUS_SESSION_BUS_ADDRESS=" + session_.busAddress(), "DISPLAY=" + session_.x11Display(), "WAYLAND_DISPLAY",

@@ -1,49 +1,21 @@
 #include "desktop/dock/PlankSession.h"
 
+#include "support/PrivateDisplay.h"
+
 #include <algorithm>
-#include <cerrno>
-#include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <poll.h>
-#include <spawn.h>
-#include <sys/syscall.h>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <utility>
-
-extern char** environ;
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
 namespace {
-
-// Debian 12's <sys/pidfd.h> declares pidfd_open without C linkage.
-int pidfdOpen(pid_t pid) { return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)); }
-
-// Standard output into `outputFd`, standard error into `errorFd`.
-pid_t spawn(const std::vector<std::string>& arguments, int outputFd, int errorFd, int passedFd)
-{
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, outputFd, 1);
-    posix_spawn_file_actions_adddup2(&actions, errorFd, 2);
-    // Moved above 3 first: a dup2 onto itself would keep it close-on-exec.
-    const int passed = passedFd >= 0 ? ::fcntl(passedFd, F_DUPFD_CLOEXEC, 10) : -1;
-    if (passed >= 0) posix_spawn_file_actions_adddup2(&actions, passed, 3);
-    std::vector<char*> argv;
-    for (const std::string& word : arguments) argv.push_back(const_cast<char*>(word.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    const int failed = ::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (passed >= 0) ::close(passed);
-    return failed ? 0 : pid;
-}
 
 // Reads `fd` until it has `lines` line breaks, its end, or `limit`.
 std::string readLines(int fd, int lines, std::chrono::milliseconds limit)
@@ -81,102 +53,11 @@ std::optional<std::string> busCall(const std::string& method, const std::string&
 
 }  // namespace
 
-ScopedEnvironment::~ScopedEnvironment()
-{
-    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
-        if (it->second) ::setenv(it->first.c_str(), it->second->c_str(), 1);
-        else ::unsetenv(it->first.c_str());
-    }
-}
-
-void ScopedEnvironment::set(const std::string& name, const char* value)
-{
-    const char* old = ::getenv(name.c_str());
-    saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
-    if (value) ::setenv(name.c_str(), value, 1);
-    else ::unsetenv(name.c_str());
-}
-
-Spawned::Spawned(const std::vector<std::string>& arguments, const std::string& logPath, int passedFd, int outputFd)
-{
-    const int log = ::open(logPath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-    if (log < 0) return;
-    pid_ = spawn(arguments, outputFd >= 0 ? outputFd : log, log, passedFd);
-    ::close(log);
-}
-
-Spawned::Spawned(Spawned&& other) noexcept : pid_(std::exchange(other.pid_, 0)) {}
-
-Spawned& Spawned::operator=(Spawned&& other) noexcept
-{
-    if (this != &other) {
-        stop();
-        pid_ = std::exchange(other.pid_, 0);
-    }
-    return *this;
-}
-
-std::optional<int> Spawned::waitForExit(std::chrono::milliseconds limit)
-{
-    const auto end = Clock::now() + limit;
-    while (pid_ > 0) {
-        int status = 0;
-        const pid_t done = ::waitpid(pid_, &status, WNOHANG);
-        if (done == pid_ || (done < 0 && errno != EINTR)) {
-            pid_ = 0;
-            if (done < 0) return std::nullopt;
-            return status;
-        }
-        if (Clock::now() >= end) return std::nullopt;
-        std::this_thread::sleep_for(5ms);
-    }
-    return std::nullopt;
-}
-
-void Spawned::stop()
-{
-    if (pid_ <= 0) return;
-    ::kill(pid_, SIGTERM);
-    if (waitForExit(5s)) return;
-    ::kill(pid_, SIGKILL);
-    waitForExit(5s);
-}
-
 std::optional<std::string> outputOf(const std::vector<std::string>& arguments, std::chrono::milliseconds limit)
 {
-    int ends[2];
-    if (::pipe2(ends, O_CLOEXEC) != 0) return std::nullopt;
-    const int quiet = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    const pid_t child = spawn(arguments, ends[1], quiet, -1);
-    ::close(quiet);
-    ::close(ends[1]);
-    const std::string text = child ? readLines(ends[0], 1 << 20, limit) : std::string();
-    ::close(ends[0]);
-    if (!child) return std::nullopt;
-    // Its output ends a moment before its exit can be reaped.
-    if (!waitUntilGone(child, limit)) ::kill(child, SIGKILL);
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {}
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? std::optional(text) : std::nullopt;
-}
-
-bool waitUntilGone(pid_t pid, std::chrono::milliseconds limit)
-{
-    const int pidfd = pidfdOpen(pid);
-    if (pidfd < 0) return errno == ESRCH;
-    pollfd ended{pidfd, POLLIN, 0};
-    const bool gone = ::poll(&ended, 1, static_cast<int>(limit.count())) > 0;
-    ::close(pidfd);
-    return gone;
-}
-
-void endProcess(pid_t pid)
-{
-    if (pid <= 0) return;
-    ::kill(pid, SIGTERM);
-    if (waitUntilGone(pid, 5s)) return;
-    ::kill(pid, SIGKILL);
-    waitUntilGone(pid, 5s);
+    CommandResult result = runCommand(arguments, environmentWith({}), limit, false);
+    if (result.status != 0) return std::nullopt;
+    return std::move(result.output);
 }
 
 PlankSession::PlankSession()
@@ -214,16 +95,8 @@ PlankSession::~PlankSession()
 
 bool PlankSession::startDisplay()
 {
-    // The server writes its display number into descriptor 3 once it takes clients.
-    int ends[2];
-    if (::pipe2(ends, O_CLOEXEC) != 0) return false;
-    xvfb_ = Spawned({"Xvfb", "-displayfd", "3", "-nolisten", "tcp", "-screen", "0", "1280x800x24"},
-                    folder_ / "xvfb.log", ends[1]);
-    ::close(ends[1]);
-    const std::string number = line(readLines(ends[0], 1, 15s), 0);
-    ::close(ends[0]);
-    if (number.empty()) return false;
-    display_ = ":" + number;
+    display_ = startXvfb(xvfb_, "1280x800x24", environmentWith({}), folder_ / "xvfb.log");
+    if (display_.empty()) return false;
     environment_.set("DISPLAY", display_.c_str());
     return true;
 }
@@ -233,8 +106,8 @@ bool PlankSession::startBus()
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0) return false;
     // It closes every other descriptor before it prints, so it prints to its output.
-    Spawned starter({"dbus-daemon", "--session", "--fork", "--nopidfile", "--print-address=1", "--print-pid=1"},
-                    folder_ / "dbus.log", -1, ends[1]);
+    ChildProcess starter({"dbus-daemon", "--session", "--fork", "--nopidfile", "--print-address=1", "--print-pid=1"},
+                         environmentWith({}), folder_ / "dbus.log", -1, ends[1]);
     ::close(ends[1]);
     const std::string printed = readLines(ends[0], 2, 15s);
     ::close(ends[0]);
@@ -260,7 +133,7 @@ void PlankSession::writeDockWithTrash() const
 pid_t PlankSession::startPlank()
 {
     writeDockWithTrash();
-    plank_ = Spawned({"plank"}, folder_ / "plank.log");
+    plank_ = ChildProcess({"plank"}, environmentWith({}), folder_ / "plank.log");
     if (!plank_.pid() || !waitForOwner(15s)) return 0;
     return plank_.pid();
 }

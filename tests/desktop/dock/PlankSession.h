@@ -6,6 +6,8 @@
 // it or the restart started is ended by pid when it goes.
 
 #include "platform/foundation/TemporaryFolder.h"
+#include "support/ChildProcess.h"
+#include "support/ScopedEnvironment.h"
 
 #include <chrono>
 #include <optional>
@@ -13,49 +15,10 @@
 #include <sys/types.h>
 #include <vector>
 
-// Sets variables for one scope and puts the old values back afterwards.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment() = default;
-    ScopedEnvironment(const ScopedEnvironment&) = delete;
-    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-    ~ScopedEnvironment();
-    // A null value unsets the variable.
-    void set(const std::string& name, const char* value);
-
-private:
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
-};
-
-// A child process of ours, ended (SIGTERM, then SIGKILL) and reaped when it goes.
-class Spawned {
-public:
-    Spawned() = default;
-    // Looked up on PATH, with this process's environment; output into `logPath` (or
-    // standard output into `outputFd`); `passedFd` becomes its descriptor 3.
-    Spawned(const std::vector<std::string>& arguments, const std::string& logPath, int passedFd = -1,
-            int outputFd = -1);
-    Spawned(Spawned&& other) noexcept;
-    Spawned& operator=(Spawned&& other) noexcept;
-    ~Spawned() { stop(); }
-
-    pid_t pid() const { return pid_; }
-    // Waits for its end, at most `limit`, and reaps it; its wait status, or nothing.
-    std::optional<int> waitForExit(std::chrono::milliseconds limit);
-    void stop();
-
-private:
-    pid_t pid_ = 0;
-};
-
-// Runs a command to its end (at most `limit`); its standard output, nothing on failure.
+// Runs a command to its end (at most `limit`); its standard output (what gdbus answers,
+// to be parsed), nothing on failure.
 std::optional<std::string> outputOf(const std::vector<std::string>& arguments,
                                     std::chrono::milliseconds limit = std::chrono::seconds(10));
-
-// True once `pid`, not necessarily our child, has ended (a zombie counts).
-bool waitUntilGone(pid_t pid, std::chrono::milliseconds limit);
-// Ends a process we started but that is not our child; SIGKILL if SIGTERM is not enough.
-void endProcess(pid_t pid);
 
 class PlankSession {
 public:
@@ -71,7 +34,7 @@ public:
     bool startBus();
     // Starts Plank as our child and waits until it owns its name; its pid, or 0.
     pid_t startPlank();
-    Spawned& plank() { return plank_; }
+    ChildProcess& plank() { return plank_; }
 
     // Who owns net.launchpad.plank on our bus now: its unique name and pid, or ""/0.
     std::string ownerName() const;
@@ -86,8 +49,8 @@ private:
 
     TemporaryFolder folder_;
     ScopedEnvironment environment_;
-    Spawned xvfb_;
-    Spawned plank_;
+    ChildProcess xvfb_;
+    ChildProcess plank_;
     pid_t busPid_ = 0;
     std::string busAddress_;
     std::string display_;

@@ -1,0 +1,16 @@
+#include "support/PrivateDisplay.h"
+
+std::string startXvfb(ChildProcess& server, const std::string& screen, const std::vector<std::string>& environment,
+                      const std::string& logPath, const std::vector<std::string>& runAs)
+{
+    // The server writes its display number into descriptor 3 once it accepts clients.
+    std::vector<std::string> arguments = runAs;
+    arguments.insert(arguments.end(), {"Xvfb", "-displayfd", "3", "-screen", "0", screen, "-nolisten", "tcp"});
+    const std::string number = startAndReadLine(server, arguments, environment, logPath);
+    return number.empty() ? std::string() : ":" + number;
+}
+
+PrivateDisplay::PrivateDisplay(const std::string& folder, const std::string& screen)
+    : display_(startXvfb(server_, screen, environmentWith({}), folder + "/xvfb.log"))
+{
+}
