@@ -71,7 +71,7 @@ TEST(DesktopDetectionTest, ReadsTheXSettingsOwnerAndItsPidFromTheServer)
     EXPECT_EQ(QVDetectDesktop(before).kind, QVDesktopKind::plain);
 
     writeText(folder / "xsettingsd.conf", "Net/IconThemeName \"Adwaita\"\n");
-    ChildProcess daemon({"xsettingsd", "-c", folder / "xsettingsd.conf"}, environmentWith({}), folder / "xsettingsd.log");
+    ChildProcess daemon = startXsettingsd(folder / "xsettingsd.conf", display.display(), folder / "xsettingsd.log");
     ASSERT_TRUE(eventually([&] { return QVReadSessionFacts().xsettingsOwner == "xsettingsd"; }))
         << readText(folder / "xsettingsd.log");
     const QVSessionFacts facts = QVReadSessionFacts();

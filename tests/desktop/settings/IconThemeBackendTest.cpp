@@ -197,8 +197,7 @@ public:
         env_ = std::make_unique<ScopedEnvironment>(std::vector<std::string>{"HOME=" + folder_.path()});
         writeText(config(), std::string("# the user's own\nNet/ThemeName \"Adwaita\"\n") +
                                 (userSet ? "Net/IconThemeName   \"Papirus\"\n" : "") + "Xft/DPI 98304\n");
-        daemon_ = ChildProcess({"xsettingsd", "-c", config()}, environmentWith({"DISPLAY=" + display_->display()}),
-                               folder_ / "xsettingsd.log");
+        daemon_ = startXsettingsd(config(), display_->display(), folder_ / "xsettingsd.log");
         // Until it catches SIGHUP, the signal that makes it reload would end it.
         const bool ready =
             eventually([&] { return xsettingsProperty(display_->display()).has_value() && catchesHangUp(); });

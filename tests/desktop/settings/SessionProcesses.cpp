@@ -35,3 +35,16 @@ std::optional<std::string> xsettingsProperty(const std::string& display)
     const auto* bytes = static_cast<const char*>(xcb_get_property_value(property.get()));
     return std::string(bytes, static_cast<std::size_t>(xcb_get_property_value_length(property.get())));
 }
+
+ChildProcess startXsettingsd(const std::string& config, const std::string& display, const std::string& logPath)
+{
+    ChildProcess daemon;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        daemon = ChildProcess({"xsettingsd", "-c", config}, environmentWith({"DISPLAY=" + display}), logPath);
+        const bool up = eventually([&] { return xsettingsProperty(display).has_value() || !daemon.isRunning(); },
+                                   std::chrono::seconds(5));
+        if (up && daemon.isRunning()) break;
+        (void)daemon.waitForExit(std::chrono::seconds(1));
+    }
+    return daemon;
+}

@@ -14,3 +14,9 @@
 // The bytes of the _XSETTINGS_SETTINGS property that the owner of _XSETTINGS_S0 hands
 // out on `display`, or nothing when no one owns it.
 std::optional<std::string> xsettingsProperty(const std::string& display);
+
+// Starts xsettingsd on `display` with `config`, its output appended to `logPath`, and
+// waits until it hands out its settings. Under a heavy parallel load xsettingsd now
+// and then fails to open a display that takes other clients; such a start is tried
+// again, at most three times in all. The last process started, running or not.
+ChildProcess startXsettingsd(const std::string& config, const std::string& display, const std::string& logPath);
