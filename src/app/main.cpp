@@ -14,12 +14,41 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <stdlib.h>
 #include <string>
 #include <string_view>
 
 namespace {
 
 constexpr std::string_view kDesktopOption = "--desktop";
+
+// The variables through which Qt would load code or read files that the caller chose:
+// plugin folders, platform, theme, style and input-method plugins, fonts.
+constexpr const char* kQtPluginVariables[] = {
+    "QT_PLUGIN_PATH", "QT_QPA_PLATFORM_PLUGIN_PATH", "QT_QPA_PLATFORMTHEME", "QT_QPA_GENERIC_PLUGINS",
+    "QT_STYLE_OVERRIDE", "QT_IM_MODULE", "QT_QPA_FONTDIR", "QT_XCB_GL_INTEGRATION", "QT_QPA_EGLFS_INTEGRATION",
+    "QT_WAYLAND_SHELL_INTEGRATION", "QT_WAYLAND_CLIENT_BUFFER_INTEGRATION", "QT_WAYLAND_DECORATION",
+    "QT_WAYLAND_RECONNECT", "QT_DEBUG_PLUGINS"};
+// The platforms the editor runs on; any other name would be a plugin to look for.
+constexpr std::string_view kQtPlatforms[] = {"xcb", "wayland", "offscreen"};
+
+// As the superuser the editor takes nothing from its caller that could choose code for
+// it to run: the Qt application is made from the program's name alone.
+int runAsSuperuser(int argc, char** argv)
+{
+    if (argc > 1) {
+        (void)std::fprintf(stderr, "trash-editor: as the superuser the editor takes no arguments\n");
+        return 2;
+    }
+    for (const char* variable : kQtPluginVariables) ::unsetenv(variable);
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    bool known = false;
+    for (std::string_view name : kQtPlatforms) known = known || (platform && name == platform);
+    if (platform && !known) ::unsetenv("QT_QPA_PLATFORM");
+    char* arguments[] = {argv[0], nullptr};
+    int count = 1;
+    return NSApplicationMain(count, arguments);
+}
 
 int runOnThisDesktop(char* program)
 {
@@ -71,5 +100,5 @@ int main(int argc, char** argv)
         AuthorizationFree(authorization, kAuthorizationFlagDefaults);
         std::exit(0);
     }
-    return NSApplicationMain(argc, argv);
+    return runAsSuperuser(argc, argv);
 }

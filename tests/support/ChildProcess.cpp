@@ -110,7 +110,10 @@ CommandResult runCommand(const std::vector<std::string>& arguments, const std::v
             break;
         }
         pollfd readable{ends[0], POLLIN, 0};
-        if (::poll(&readable, 1, static_cast<int>(left)) < 0 && errno != EINTR) break;
+        const int ready = ::poll(&readable, 1, static_cast<int>(left));
+        if (ready < 0 && errno != EINTR) break;
+        // Nothing to read yet: a read now would wait past the limit.
+        if (ready <= 0) continue;
         char buffer[4096];
         const ssize_t got = ::read(ends[0], buffer, sizeof buffer);
         if (got == 0) break;
