@@ -4,8 +4,12 @@ std::string startXvfb(ChildProcess& server, const std::string& screen, const std
                       const std::string& logPath, const std::vector<std::string>& runAs)
 {
     // The server writes its display number into descriptor 3 once it accepts clients.
+    // Without -noreset it resets whenever its last client leaves, and a client that
+    // connects during the reset (a daemon starting while a test polls the server) is
+    // refused: "Unable to open display".
     std::vector<std::string> arguments = runAs;
-    arguments.insert(arguments.end(), {"Xvfb", "-displayfd", "3", "-screen", "0", screen, "-nolisten", "tcp"});
+    arguments.insert(arguments.end(),
+                     {"Xvfb", "-displayfd", "3", "-noreset", "-screen", "0", screen, "-nolisten", "tcp"});
     const std::string number = startAndReadLine(server, arguments, environment, logPath);
     return number.empty() ? std::string() : ":" + number;
 }
