@@ -2,12 +2,25 @@
 // writing a folder can be scripted.
 
 #include "QVImageInput.h"
+#include "QVImageTrashSet.h"
 #include "QVImageWords.h"
 #include "trash/QVSimpleTrashIcon.h"
 #include "trash/QVTrashIcon.h"
 
 #include <array>
 #include <ostream>
+
+std::shared_ptr<QVSimpleTrashIcon> QVImageReadTrashSet(const std::string& fullPath, const std::string& emptyPath,
+                                                       std::string_view command, std::ostream& err)
+{
+    const QVImagePicture full = QVImageReadPicture(fullPath, nullptr);
+    const QVImagePicture empty = QVImageReadPicture(emptyPath, nullptr);
+    for (const auto& [path, picture] : {std::pair{&fullPath, &full}, std::pair{&emptyPath, &empty}})
+        if (!picture->error.empty()) QVImageReport(err, *path, picture->error);
+    std::shared_ptr<QVSimpleTrashIcon> set = QVSimpleTrashIcon::trashWithFull(full.image, empty.image);
+    if (!set) QVImageReport(err, command, "no set: both pictures must be readable and measure exactly 256 x 256");
+    return set;
+}
 
 namespace {
 
@@ -34,17 +47,8 @@ int runTrashWrite(std::span<const std::string> arguments, QVImageContext& contex
 {
     std::ostream& err = context.err;
     requireArguments(arguments, 3, "trash-write");
-    // An unreadable file is an absent picture, which the factory refuses like a wrong
-    // size; the file's own reason comes first.
-    const QVImagePicture full = QVImageReadPicture(arguments[0], nullptr);
-    const QVImagePicture empty = QVImageReadPicture(arguments[1], nullptr);
-    for (const auto& [path, picture] : {std::pair{&arguments[0], &full}, std::pair{&arguments[1], &empty}})
-        if (!picture->error.empty()) QVImageReport(err, *path, picture->error);
-    const std::shared_ptr<QVSimpleTrashIcon> set = QVSimpleTrashIcon::trashWithFull(full.image, empty.image);
-    if (!set) {
-        QVImageReport(err, "trash-write", "no set: both pictures must be readable and measure exactly 256 x 256");
-        return kQVImageExitFileError;
-    }
+    const std::shared_ptr<QVSimpleTrashIcon> set = QVImageReadTrashSet(arguments[0], arguments[1], "trash-write", err);
+    if (!set) return kQVImageExitFileError;
     if (!set->writeToDirectory(arguments[2])) {
         QVImageReport(err, "trash-write",
                       "writing into " + arguments[2] + " failed; files written before the failure stay replaced");

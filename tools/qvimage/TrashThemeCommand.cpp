@@ -1,7 +1,7 @@
 // trash-theme: a freedesktop icon theme holding only the two Trash names, written from
 // two pictures, for scripts and packagers that lay it over a desktop's theme.
 
-#include "QVImageInput.h"
+#include "QVImageTrashSet.h"
 #include "QVImageWords.h"
 #include "desktop/theme/QVTrashThemeFolder.h"
 #include "trash/QVSimpleTrashIcon.h"
@@ -18,15 +18,8 @@ int runTrashTheme(std::span<const std::string> arguments, QVImageContext& contex
     std::ostream& err = context.err;
     if (arguments.size() != 4 && arguments.size() != 5)
         throw QVImageUsageError("trash-theme takes 4 or 5 arguments");
-    const QVImagePicture full = QVImageReadPicture(arguments[0], nullptr);
-    const QVImagePicture empty = QVImageReadPicture(arguments[1], nullptr);
-    for (const auto& [path, picture] : {std::pair{&arguments[0], &full}, std::pair{&arguments[1], &empty}})
-        if (!picture->error.empty()) QVImageReport(err, *path, picture->error);
-    const std::shared_ptr<QVSimpleTrashIcon> set = QVSimpleTrashIcon::trashWithFull(full.image, empty.image);
-    if (!set) {
-        QVImageReport(err, "trash-theme", "no set: both pictures must be readable and measure exactly 256 x 256");
-        return kQVImageExitFileError;
-    }
+    const std::shared_ptr<QVSimpleTrashIcon> set = QVImageReadTrashSet(arguments[0], arguments[1], "trash-theme", err);
+    if (!set) return kQVImageExitFileError;
     QVTrashTheme::ThemeDescription description;
     description.folderName = arguments[3];
     description.inherits = arguments.size() == 5 ? arguments[4] : std::string(kDefaultInherits);

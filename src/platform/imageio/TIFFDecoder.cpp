@@ -10,6 +10,7 @@
 #include "platform/imageio/PremultipliedPixels_p.h"
 #include "platform/imageio/TIFFDataBound_p.h"
 #include "platform/imageio/TIFFMemoryStream_p.h"
+#include "platform/imageio/TIFFResolution_p.h"
 #include "platform/imageio/TIFFSamples_p.h"
 
 #include <algorithm>
@@ -230,17 +231,6 @@ ImageHandle decodeThroughRGBA(TIFFPage& page)
     return rows.finish(page.orientation);
 }
 
-double resolutionInDPI(TIFF* tiff, ttag_t tag)
-{
-    float value = 0;
-    std::uint16_t unit = RESUNIT_INCH;
-    if (!TIFFGetField(tiff, tag, &value)) return 0;
-    TIFFGetFieldDefaulted(tiff, TIFFTAG_RESOLUTIONUNIT, &unit);
-    if (unit == RESUNIT_INCH) return value;
-    if (unit == RESUNIT_CENTIMETER) return value * 2.54;
-    return 0;  // no absolute unit: an aspect ratio only
-}
-
 }  // namespace
 
 bool isTIFF(Bytes data)
@@ -266,8 +256,8 @@ bool readTIFFProperties(Bytes data, std::size_t index, CGImageSourceProperties* 
     if (!openPage(data, index, page)) return false;
     properties->pixelWidth = page.width;
     properties->pixelHeight = page.height;
-    properties->dpiWidth = dotsPerInchOrDefault(resolutionInDPI(page.tiff.get(), TIFFTAG_XRESOLUTION));
-    properties->dpiHeight = dotsPerInchOrDefault(resolutionInDPI(page.tiff.get(), TIFFTAG_YRESOLUTION));
+    properties->dpiWidth = dotsPerInchOrDefault(tiffResolutionInDPI(page.tiff.get(), TIFFTAG_XRESOLUTION));
+    properties->dpiHeight = dotsPerInchOrDefault(tiffResolutionInDPI(page.tiff.get(), TIFFTAG_YRESOLUTION));
     applyOrientation(properties, page.orientation);
     return true;
 }

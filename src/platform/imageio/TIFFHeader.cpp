@@ -3,20 +3,10 @@
 
 #include "platform/imageio/ImageHeader_p.h"
 #include "platform/imageio/TIFFMemoryStream_p.h"
+#include "platform/imageio/TIFFResolution_p.h"
 
 namespace imageio {
 namespace {
-
-double resolutionInDPI(TIFF* tiff, ttag_t tag)
-{
-    float value = 0;
-    std::uint16_t unit = RESUNIT_INCH;
-    if (!TIFFGetField(tiff, tag, &value)) return 0;
-    TIFFGetFieldDefaulted(tiff, TIFFTAG_RESOLUTIONUNIT, &unit);
-    if (unit == RESUNIT_INCH) return value;
-    if (unit == RESUNIT_CENTIMETER) return value * 2.54;
-    return 0;  // no absolute unit: an aspect ratio only
-}
 
 std::string_view compressionName(std::uint16_t compression)
 {
@@ -93,8 +83,8 @@ bool readStoredTIFFHeader(Bytes data, StoredHeader* header)
     std::uint16_t* kinds = nullptr;
     header->hasAlpha = TIFFGetFieldDefaulted(tiff.get(), TIFFTAG_EXTRASAMPLES, &count, &kinds) && count > 0 &&
                        (kinds[0] == EXTRASAMPLE_ASSOCALPHA || kinds[0] == EXTRASAMPLE_UNASSALPHA);
-    header->dpiWidth = resolutionInDPI(tiff.get(), TIFFTAG_XRESOLUTION);
-    header->dpiHeight = resolutionInDPI(tiff.get(), TIFFTAG_YRESOLUTION);
+    header->dpiWidth = tiffResolutionInDPI(tiff.get(), TIFFTAG_XRESOLUTION);
+    header->dpiHeight = tiffResolutionInDPI(tiff.get(), TIFFTAG_YRESOLUTION);
     readFields(tiff.get(), header->fields);
     return true;
 }
