@@ -15,8 +15,8 @@
 namespace {
 
 constexpr const char* kBackupFolderName = "backup";
-// Which of our folders the last set put in place, and over which theme: what a theme
-// picked elsewhere since then hid.
+// Which of our folders the last set put in place: what a theme picked elsewhere since
+// then hid.
 constexpr const char* kAppliedRecordName = "applied";
 constexpr std::size_t kAppliedRecordLimit = 4096;
 // GTK looks in its own default theme after the chain of the theme in use, so that a
@@ -33,7 +33,6 @@ std::string environment(const char* name)
 
 struct AppliedRecord {
     std::string theme;
-    std::string base;
 };
 
 std::optional<AppliedRecord> readApplied(const std::string& path)
@@ -42,10 +41,8 @@ std::optional<AppliedRecord> readApplied(const std::string& path)
     if (!data) return std::nullopt;
     std::istringstream lines(std::string(data->bytes().begin(), data->bytes().end()));
     AppliedRecord record;
-    for (std::string line; std::getline(lines, line);) {
+    for (std::string line; std::getline(lines, line);)
         if (line.rfind("theme=", 0) == 0) record.theme = line.substr(6);
-        else if (line.rfind("base=", 0) == 0) record.base = line.substr(5);
-    }
     if (!QVDesktopTarget::isOurTheme(record.theme)) return std::nullopt;
     return record;
 }
@@ -245,7 +242,7 @@ bool QVDesktopTarget::writeSet(const QVSimpleTrashIcon& set, QVTrashFailure& cau
         cause = failure("The icon theme could not be switched in " + setting_->description() + ": " + error);
         return false;
     }
-    const std::string applied = "theme=" + std::string(slot) + "\nbase=" + *base + "\n";
+    const std::string applied = "theme=" + std::string(slot) + "\n";
     NSFileManager& files = NSFileManager::defaultManager();
     if (!files.fileExistsAtPath(places_.dataFolder))
         (void)files.createDirectoryAtPath(places_.dataFolder, true, NSFileAttributes{0700});
