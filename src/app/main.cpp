@@ -95,9 +95,14 @@ int main(int argc, char** argv)
         // The kernel's path of this executable, not argv[0], which the caller chose.
         std::string executable = NSBundle::mainBundle().executablePath();
         char* const arguments[] = {nullptr};
-        AuthorizationExecuteWithPrivileges(authorization, executable.c_str(), kAuthorizationFlagDefaults, arguments,
-                                           nullptr);
+        // pkexec asks for the password here, the only time it is asked.
+        status = AuthorizationExecuteWithPrivileges(authorization, executable.c_str(), kAuthorizationFlagDefaults,
+                                                    arguments, nullptr);
         AuthorizationFree(authorization, kAuthorizationFlagDefaults);
+        if (status != errAuthorizationSuccess) {
+            NSRunAlertPanel(QVAlertTexts::kNoAdminTitle, QVAlertTexts::kNoAdminMessage, QVAlertTexts::kOK);
+            return 1;
+        }
         std::exit(0);
     }
     return runAsSuperuser(argc, argv);

@@ -75,10 +75,15 @@ OSStatus AuthorizationCopyRights(AuthorizationRef authorization, const Authoriza
         // polkit holds no rule for any other right.
         if (!isAdminRight(rights->items[index])) return errAuthorizationDenied;
         if (authorization->adminGranted) continue;
-        // Without extend-rights only a right polkit already grants (a kept
-        // authentication) may be had, so nobody is asked.
+        // Without extend-rights only a right polkit already grants may be had, so
+        // nobody is asked.
         bool mayAsk = (flags & kAuthorizationFlagExtendRights) && (flags & kAuthorizationFlagInteractionAllowed);
-        OSStatus status = polkit::checkAuthorization(polkit::kPkcheckPath, polkit::kActionID, mayAsk);
+        // polkit keeps no authentication for the action: a password given to pkcheck
+        // now would be asked again by pkexec. A right that needs one is then only
+        // checked as obtainable, and the password is asked once, when it is used.
+        const bool preAuthorize = mayAsk && (flags & kAuthorizationFlagPreAuthorize);
+        OSStatus status = polkit::checkAuthorization(polkit::kPkcheckPath, polkit::kActionID, mayAsk && !preAuthorize);
+        if (preAuthorize && status == errAuthorizationInteractionNotAllowed) continue;
         if (status != errAuthorizationSuccess) return status;
         authorization->adminGranted = true;
     }

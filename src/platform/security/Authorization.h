@@ -54,7 +54,11 @@ OSStatus AuthorizationCreate(const AuthorizationRights* rights, const Authorizat
                              AuthorizationFlags flags, AuthorizationRef* authorization);
 // Asks for the rights; only kAuthorizationRightExecute is known (any other is
 // denied). It is asked of polkit for the editor's own action; with interaction
-// allowed and extend-rights polkit may ask for an administrator's password.
+// allowed and extend-rights polkit may ask for an administrator's password. With
+// pre-authorize as well, nobody is asked now: polkit keeps no authentication for the
+// action, so a right that needs a password counts as granted here and the password is
+// asked once, by AuthorizationExecuteWithPrivileges (pkexec), which fails when it is
+// refused.
 // Statuses: 0 granted, errAuthorizationDenied refused, errAuthorizationCanceled
 // dismissed by the user, errAuthorizationInteractionNotAllowed a password was needed
 // but could not be asked for (no agent), errAuthorizationInternal no polkit service.
@@ -64,7 +68,8 @@ OSStatus AuthorizationCopyRights(AuthorizationRef authorization, const Authoriza
                                  AuthorizationRights** authorizedRights);
 // Starts `pathToTool` (an absolute path) with `arguments` (a null-terminated list;
 // null is an empty one) as the superuser through pkexec, a child of this process,
-// and returns once pkexec has started it (0) or refused (errAuthorizationToolExecuteFailure),
+// and returns once pkexec has started it (0) or refused (errAuthorizationToolExecuteFailure:
+// no service, no agent, a wrong or dismissed password, or the tool could not start),
 // never waiting for the tool. polkit authorises pkexec's parent, so this process must
 // be the one that obtained the right and must live until this returns; a caller that
 // ends right after (the entry point) leaves the tool to be reaped by the system.
@@ -72,7 +77,7 @@ OSStatus AuthorizationCopyRights(AuthorizationRef authorization, const Authoriza
 OSStatus AuthorizationExecuteWithPrivileges(AuthorizationRef authorization, const char* pathToTool,
                                             AuthorizationFlags options, char* const* arguments,
                                             std::FILE** communicationsPipe);
-// Frees the reference. Rights polkit keeps for this process are left to expire.
+// Frees the reference.
 OSStatus AuthorizationFree(AuthorizationRef authorization, AuthorizationFlags flags);
 
 struct AuthorizationFreer {

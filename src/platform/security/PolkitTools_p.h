@@ -15,8 +15,7 @@ namespace polkit {
 inline constexpr const char* kPkcheckPath = "/usr/bin/pkcheck";
 inline constexpr const char* kPkexecPath = "/usr/bin/pkexec";
 // The editor's own action. Its policy file names the installed executable as its
-// exec.path, so pkexec checks this same action and finds the authorisation that
-// pkcheck just obtained and polkit keeps.
+// exec.path, so pkexec asks for this same action, the one pkcheck checked.
 inline constexpr const char* kActionID = "org.trasheditor.run-as-administrator";
 
 // The status for pkcheck's exit status (a negative value: it did not exit normally).

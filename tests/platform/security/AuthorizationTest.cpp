@@ -123,7 +123,9 @@ TEST(AuthorizationTest, StartTimeIsReadForLiveProcessesOnly)
     EXPECT_FALSE(polkit::processStartTime(-1).has_value());
 }
 
-TEST(AuthorizationTest, ActionFileKeepsTheAuthenticationForTheSameAction)
+// A kept authentication would let any program in the user's session start the editor
+// as root again, unasked, for minutes: every start asks.
+TEST(AuthorizationTest, ActionFileAsksForThePasswordEveryTimeAndKeepsNothing)
 {
     std::ifstream file(QV_POLICY_TEMPLATE);
     std::stringstream text;
@@ -131,7 +133,8 @@ TEST(AuthorizationTest, ActionFileKeepsTheAuthenticationForTheSameAction)
     std::string policy = text.str();
     EXPECT_NE(policy.find(std::string("<action id=\"") + polkit::kActionID + "\">"), std::string::npos);
     for (const char* kind : {"allow_any", "allow_inactive", "allow_active"})
-        EXPECT_NE(policy.find(std::string("<") + kind + ">auth_admin_keep</" + kind + ">"), std::string::npos) << kind;
+        EXPECT_NE(policy.find(std::string("<") + kind + ">auth_admin</" + kind + ">"), std::string::npos) << kind;
+    EXPECT_EQ(policy.find("_keep"), std::string::npos);
     EXPECT_NE(policy.find("\"org.freedesktop.policykit.exec.path\">@QV_POLKIT_EXEC_PATH@<"), std::string::npos);
     EXPECT_NE(policy.find("\"org.freedesktop.policykit.exec.allow_gui\">true<"), std::string::npos);
 }

@@ -225,7 +225,8 @@ TEST_F(LaunchRoadsTest, GrantedRightsStartOneCopyAsRootWithoutArgumentsAfterOneP
 {
     Outcome outcome = launch("polkit", "64001", kPassword, "none", {"--first", "second argument"});
     ASSERT_EQ(outcome.status, 0) << outcome.output;
-    // One password: pkexec finds the authentication pkcheck obtained and polkit kept.
+    // One password: pkcheck only checks that the right can be had, pkexec asks, and
+    // polkit keeps nothing that a later start could use.
     EXPECT_TRUE(says(outcome, "prompts 1")) << outcome.output;
     EXPECT_TRUE(says(outcome, "exit 0")) << outcome.output;
     // The second copy, left running when the first ended: user 0, its own path only.
