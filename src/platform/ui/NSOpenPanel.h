@@ -2,7 +2,8 @@
 // A modal dialog that asks for one existing file to open: Qt's own dialog, never the
 // desktop's, so that it looks and answers the same everywhere (tests drive it as a
 // user would). It lists only files of the allowed extensions and starts in the folder
-// of the last file chosen through any panel sharing its settings key.
+// of the last file chosen through any panel sharing its settings key. It only picks:
+// it offers no way to rename, delete, move or make anything.
 
 #include <QSettings>
 #include <QString>
