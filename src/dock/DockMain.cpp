@@ -2,8 +2,10 @@
 // full or empty as the user's freedesktop Trash is.
 
 #include "dock/DockIconCache.h"
+#include "dock/DockMenu.h"
 #include "dock/DockPictureLoading.h"
 #include "dock/DockSignals.h"
+#include "dock/SessionRequest.h"
 #include "dock/DockWindow.h"
 #include "dock/TrashWatcher.h"
 
@@ -56,7 +58,13 @@ int main(int argc, char** argv)
                          [&window, grabPath] { saveGrab(window, grabPath); });
     }
 
+    // The session that runs the Dock names its request FIFO; outside one, the editor
+    // installed beside the Dock, at a path fixed when the Dock was built.
+    DockMenu menu({qgetenv(kSessionRequestsVariable).toStdString(), QV_INSTALLED_EDITOR}, &window);
+    QObject::connect(&window, &QWidget::customContextMenuRequested, &menu,
+                     [&window, &menu](const QPoint& at) { menu.popup(window.mapToGlobal(at)); });
+
     window.placeAtBottomOfScreen();
-    window.show();
+    window.showAsDock();
     return application.exec();
 }

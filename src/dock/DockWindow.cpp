@@ -2,6 +2,7 @@
 
 #include "platform/ui/QImageBridge.h"
 #include "dock/DockLayout.h"
+#include "dock/DockWindowType.h"
 
 #include <QPainter>
 #include <QScreen>
@@ -20,9 +21,15 @@ DockWindow::DockWindow(const DockTrashPictures& pictures, QWidget* parent) : QWi
     for (std::size_t slot = 0; slot < kDockTrashSlotCount; ++slot)
         images_[slot] = QImageFromCGImage(pictures.images[slot].get());
     setWindowTitle(QStringLiteral("Dock"));
-    setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    // WindowDoesNotAcceptFocus: WM_HINTS says input=False, and the window manager never
+    // gives it the focus; WA_ShowWithoutActivating: it maps with a user time of 0, so
+    // the window manager does not focus it when it maps either.
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setFocusPolicy(Qt::NoFocus);
     setFixedSize(kDockWindowWidth, kDockWindowHeight);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setContextMenuPolicy(Qt::CustomContextMenu);
 }
 
 void DockWindow::setTrashFull(bool full)
@@ -38,6 +45,14 @@ void DockWindow::placeAtBottomOfScreen()
     if (!screen) return;
     const QRect area = screen->availableGeometry();
     move(area.x() + (area.width() - width()) / 2, area.y() + area.height() - height());
+}
+
+void DockWindow::showAsDock()
+{
+    // The native window first, so that its type is in place before it maps.
+    (void)winId();
+    setDockWindowType(windowHandle());
+    show();
 }
 
 void DockWindow::paintEvent(QPaintEvent*)

@@ -1,6 +1,8 @@
 #pragma once
 // The Dock's window: a strip along the bottom of the screen with the Trash at its
-// right end.
+// right end. It is a dock to the window manager and never takes the keyboard focus,
+// so that the window the user works in keeps it when a Dock starts; a right click
+// asks for its menu (customContextMenuRequested).
 
 #include "dock/DockTrashPictures.h"
 
@@ -16,6 +18,8 @@ public:
     void setTrashFull(bool full);
     // Places the window at the bottom centre of its screen.
     void placeAtBottomOfScreen();
+    // Shows the window as a dock, without activating it.
+    void showAsDock();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
