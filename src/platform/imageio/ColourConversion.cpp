@@ -4,9 +4,11 @@
 #include "platform/imageio/MatrixShaperKernel_p.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace imageio {
@@ -15,9 +17,19 @@ struct TransformDeleter {
     void operator()(void* transform) const { cmsDeleteTransform(transform); }
 };
 
+// The inks of a CMYK pixel and the sRGB colour they make, in one word that threads
+// read and write whole: ink bytes in the upper half, then a bit that marks the entry
+// as filled, then R, G, B. All zero is an empty entry.
+using InkCacheEntry = std::atomic<std::uint64_t>;
+constexpr unsigned kInkCacheBits = 16;  // 512 KiB, for ~100,000 distinct inks of a photograph
+constexpr std::uint64_t kInkCacheFilled = std::uint64_t{1} << 24;
+
 struct ColourConversion::Parts {
     std::unique_ptr<void, TransformDeleter> transform;  // null for grey and matrix/shaper RGB
     std::unique_ptr<MatrixShaperTables> matrixShaper;
+    std::unique_ptr<InkCacheEntry[]> inkCache;  // CMYK only
+    // Lab pages of another white than D50: the white's XYZ and the Bradford matrix to D50.
+    std::optional<std::pair<cmsCIEXYZ, std::array<double, 9>>> labAdaptation;
     std::array<std::array<std::uint8_t, 3>, 256> greyTable{};
     ColourModel model;
     PixelOrder order;
@@ -25,6 +37,49 @@ struct ColourConversion::Parts {
 
 ColourConversion::ColourConversion(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {}
 ColourConversion::~ColourConversion() = default;
+
+namespace {
+
+// CMYK through lcms2's exact evaluation of the profile, each distinct ink computed once
+// while it stays in the cache.
+void convertInks(const ColourConversion::Parts& parts, const std::uint8_t* in, std::uint8_t* out, std::size_t count)
+{
+    const std::size_t alpha = parts.order == PixelOrder::RGBA ? 3 : 0, first = alpha == 0 ? 1 : 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        std::uint32_t inks;
+        std::memcpy(&inks, in + i * 4, 4);
+        InkCacheEntry& entry = parts.inkCache[(inks * 0x9E3779B1u) >> (32 - kInkCacheBits)];
+        std::uint64_t value = entry.load(std::memory_order_relaxed);
+        if (value >> 32 != inks || !(value & kInkCacheFilled)) {
+            std::uint8_t rgb[3];
+            cmsDoTransform(parts.transform.get(), in + i * 4, rgb, 1);
+            value = std::uint64_t{inks} << 32 | kInkCacheFilled | std::uint64_t{rgb[0]} << 16 |
+                    std::uint64_t{rgb[1]} << 8 | rgb[2];
+            entry.store(value, std::memory_order_relaxed);
+        }
+        std::uint8_t* pixel = out + i * 4;
+        pixel[alpha] = 255;
+        pixel[first] = static_cast<std::uint8_t>(value >> 16);
+        pixel[first + 1] = static_cast<std::uint8_t>(value >> 8);
+        pixel[first + 2] = static_cast<std::uint8_t>(value);
+    }
+}
+
+// One 16-bit L*a*b* relative to `white` as the same colour relative to D50.
+void adaptedToD50(const cmsCIEXYZ& white, const std::array<double, 9>& m, const std::uint16_t in[3],
+                  std::uint16_t out[3])
+{
+    cmsCIELab lab;
+    cmsLabEncoded2Float(&lab, in);
+    cmsCIEXYZ xyz;
+    cmsLab2XYZ(&white, &xyz, &lab);
+    const cmsCIEXYZ d50{m[0] * xyz.X + m[1] * xyz.Y + m[2] * xyz.Z, m[3] * xyz.X + m[4] * xyz.Y + m[5] * xyz.Z,
+                        m[6] * xyz.X + m[7] * xyz.Y + m[8] * xyz.Z};
+    cmsXYZ2Lab(cmsD50_XYZ(), &lab, &d50);
+    cmsFloat2LabEncoded(out, &lab);
+}
+
+}  // namespace
 
 void ColourConversion::convert(const std::uint8_t* in, std::uint8_t* out, std::size_t count) const
 {
@@ -42,26 +97,42 @@ void ColourConversion::convert(const std::uint8_t* in, std::uint8_t* out, std::s
         applyMatrixShaper(*parts_->matrixShaper, parts_->order == PixelOrder::ARGB, in, out, count);
         return;
     }
-    const bool cmyk = parts_->model == ColourModel::CMYK || parts_->model == ColourModel::InvertedCMYK;
+    if (parts_->inkCache) {
+        convertInks(*parts_, in, out, count);
+        return;
+    }
     // lcms2 skips the output's alpha byte; a conversion in place therefore keeps it.
-    if (!cmyk && in != out)
+    if (in != out)
         for (std::size_t i = 0; i < count; ++i) out[i * 4 + alpha] = in[i * 4 + alpha];
     cmsDoTransform(parts_->transform.get(), in, out, static_cast<cmsUInt32Number>(count));
-    if (cmyk)
-        for (std::size_t i = 0; i < count; ++i) out[i * 4 + alpha] = 255;
+}
+
+void ColourConversion::convertLab(const std::uint16_t* lab, std::uint8_t* out, std::size_t count) const
+{
+    if (!parts_->labAdaptation) {
+        cmsDoTransform(parts_->transform.get(), lab, out, static_cast<cmsUInt32Number>(count));
+        return;
+    }
+    const auto& [white, matrix] = *parts_->labAdaptation;
+    constexpr std::size_t kBlock = 256;
+    std::uint16_t adapted[kBlock * 3];
+    for (std::size_t done = 0; done < count; done += kBlock) {
+        const std::size_t block = std::min(kBlock, count - done);
+        for (std::size_t i = 0; i < block; ++i) adaptedToD50(white, matrix, lab + (done + i) * 3, adapted + i * 3);
+        cmsDoTransform(parts_->transform.get(), adapted, out + done * 4, static_cast<cmsUInt32Number>(block));
+    }
 }
 
 namespace {
 
 cmsUInt32Number inputFormat(ColourModel model, PixelOrder order)
 {
-    const cmsUInt32Number swapFirst = order == PixelOrder::ARGB ? SWAPFIRST_SH(1) : 0;
     switch (model) {
     case ColourModel::RGB: return order == PixelOrder::ARGB ? TYPE_ARGB_8 : TYPE_RGBA_8;
     case ColourModel::Grey: return TYPE_GRAY_8;  // through a table of its own
     case ColourModel::CMYK: return TYPE_CMYK_8;
     case ColourModel::InvertedCMYK: return TYPE_CMYK_8_REV;
-    case ColourModel::Lab: return TYPE_Lab_8 | EXTRA_SH(1) | swapFirst;
+    case ColourModel::Lab: return TYPE_Lab_16;  // no alpha: lcms2 leaves the output's alone
     }
     return 0;
 }
@@ -183,16 +254,22 @@ ColourConversionRef newConversion(cmsHPROFILE source, ColourModel model, PixelOr
             parts->order = order;
             return std::make_shared<const ColourConversion>(std::move(parts));
         }
-    const cmsUInt32Number output = order == PixelOrder::ARGB ? TYPE_ARGB_8 : TYPE_RGBA_8;
-    // Four inks leave lcms2's usual table at 17 points a side, too coarse to stay within
-    // a just-noticeable difference of the profile; 23 points cost 1.7 MB once.
-    if (model == ColourModel::CMYK || model == ColourModel::InvertedCMYK) extraFlags |= cmsFLAGS_HIGHRESPRECALC;
+    cmsUInt32Number output = order == PixelOrder::ARGB ? TYPE_ARGB_8 : TYPE_RGBA_8;
+    const bool cmyk = model == ColourModel::CMYK || model == ColourModel::InvertedCMYK;
+    // Any table lcms2 precomputes over four inks cuts across the kinks of a profile's
+    // ink limits (ΔE 8 and more beside them), so each distinct ink is evaluated through
+    // the profile itself, one pixel at a time, and kept.
+    if (cmyk) {
+        output = TYPE_RGB_8;
+        extraFlags |= cmsFLAGS_NOOPTIMIZE | cmsFLAGS_NOCACHE;
+    }
     cmsHTRANSFORM transform = cmsCreateTransformTHR(colourContext(), source, inputFormat(model, order), sRGB.get(),
                                                     output, INTENT_PERCEPTUAL,
                                                     cmsFLAGS_BLACKPOINTCOMPENSATION | extraFlags);
     if (!transform) return nullptr;
     auto parts = std::make_unique<ColourConversion::Parts>();
     parts->transform.reset(transform);
+    if (cmyk) parts->inkCache = std::make_unique<InkCacheEntry[]>(std::size_t{1} << kInkCacheBits);
     parts->model = model;
     parts->order = order;
     return std::make_shared<const ColourConversion>(std::move(parts));
@@ -296,11 +373,9 @@ ColourConversionRef colourConversionForICC(std::span<const std::uint8_t> profile
 namespace {
 
 // sRGB's white and primaries, which PNG readers assume when a file gives a gamma alone.
+// The gamma itself is always the pure power curve gAMA defines, 1/2.2 included: only
+// the sRGB chunk or a profile says "sRGB's curve".
 constexpr std::array<double, 8> kSRGBChromaticities{0.3127, 0.3290, 0.64, 0.33, 0.30, 0.60, 0.15, 0.06};
-// A file gamma this close to 1/2.2 is how PNG writers said "sRGB" before the sRGB
-// chunk existed; PNG readers that correct gamma leave such files as they are.
-constexpr double kSRGBFileGamma = 1 / 2.2;
-constexpr double kGammaTolerance = 0.005;
 // Decoding exponents beyond these are no picture's and would only make flat colour.
 constexpr double kMinExponent = 0.1, kMaxExponent = 10;
 
@@ -324,18 +399,10 @@ bool chromaticitiesArePlausible(const std::array<double, 8>& xy)
     return true;
 }
 
-bool meansSRGB(const PNGColourChunks& chunks, const std::array<double, 8>& xy)
-{
-    if (chunks.gamma && std::abs(*chunks.gamma - kSRGBFileGamma) > kGammaTolerance) return false;
-    for (std::size_t i = 0; i < xy.size(); ++i)
-        if (std::abs(xy[i] - kSRGBChromaticities[i]) > 0.001) return false;
-    return true;
-}
-
 ProfileHandle newProfileFromChunks(const PNGColourChunks& chunks, ColourModel model)
 {
     const std::array<double, 8> xy = chunks.chromaticities.value_or(kSRGBChromaticities);
-    if (!chromaticitiesArePlausible(xy) || meansSRGB(chunks, xy)) return nullptr;
+    if (!chromaticitiesArePlausible(xy)) return nullptr;
     if (chunks.gamma && !(1 / *chunks.gamma >= kMinExponent && 1 / *chunks.gamma <= kMaxExponent)) return nullptr;
     const CurveHandle curve = newCurve(chunks.gamma);
     if (!curve) return nullptr;
@@ -365,16 +432,74 @@ ColourConversionRef colourConversionForPNGChunks(const PNGColourChunks& chunks, 
     });
 }
 
-ColourConversionRef colourConversionForCIELab()
+namespace {
+
+// Whites of real pages lie near the daylight and black-body curves; these bounds hold
+// D93 to illuminant A with room, and no hue strong enough to be no white.
+constexpr double kMinWhiteXY = 0.2, kMaxWhiteXY = 0.5;
+// Closer than this to D50 (written as 0.3457, 0.3585 or 0.34567, 0.35850) is D50.
+constexpr double kD50Tolerance = 0.0005;
+
+bool isPlausibleWhite(const std::array<double, 2>& xy)
 {
-    static const ColourConversionRef conversion = [] {
-        const ProfileHandle lab(cmsCreateLab4ProfileTHR(colourContext(), nullptr));
-        // L*a*b* to sRGB bends too much for any of lcms2's precomputed tables to reach
-        // the gamut's corners within a step (pure red comes out as 251, 5, 4), so each
-        // pixel is computed; Lab pages are rare, and flat areas hit lcms2's one-pixel cache.
-        return newConversion(lab.get(), ColourModel::Lab, PixelOrder::RGBA, cmsFLAGS_NOOPTIMIZE);
-    }();
-    return conversion;
+    return std::isfinite(xy[0]) && std::isfinite(xy[1]) && xy[0] >= kMinWhiteXY && xy[0] <= kMaxWhiteXY &&
+           xy[1] >= kMinWhiteXY && xy[1] <= kMaxWhiteXY;
+}
+
+// The Bradford adaptation from `white` to D50 as a matrix: lcms2 adapts one colour at a
+// time, and adaptation is linear, so the columns are the adapted unit colours.
+bool bradfordToD50(const cmsCIEXYZ& white, std::array<double, 9>* m)
+{
+    for (int column = 0; column < 3; ++column) {
+        const cmsCIEXYZ unit{column == 0 ? 1.0 : 0.0, column == 1 ? 1.0 : 0.0, column == 2 ? 1.0 : 0.0};
+        cmsCIEXYZ adapted;
+        if (!cmsAdaptToIlluminant(&adapted, &white, cmsD50_XYZ(), &unit)) return false;
+        (*m)[column] = adapted.X;
+        (*m)[3 + column] = adapted.Y;
+        (*m)[6 + column] = adapted.Z;
+    }
+    return std::all_of(m->begin(), m->end(), [](double v) { return std::isfinite(v); });
+}
+
+ColourConversionRef newLabConversion(const std::optional<std::array<double, 2>>& white)
+{
+    auto parts = std::make_unique<ColourConversion::Parts>();
+    if (white) {
+        std::pair<cmsCIEXYZ, std::array<double, 9>> adaptation;
+        const cmsCIExyY xyY{(*white)[0], (*white)[1], 1.0};
+        cmsxyY2XYZ(&adaptation.first, &xyY);
+        if (!bradfordToD50(adaptation.first, &adaptation.second)) return nullptr;
+        parts->labAdaptation = adaptation;
+    }
+    const ProfileHandle lab(cmsCreateLab4ProfileTHR(colourContext(), nullptr));
+    const ProfileHandle sRGB = newSRGBProfile();
+    if (!lab || !sRGB) return nullptr;
+    // L*a*b* to sRGB bends too much for any of lcms2's precomputed tables to reach
+    // the gamut's corners within a step (pure red comes out as 251, 5, 4), so each
+    // pixel is computed; Lab pages are rare, and flat areas hit lcms2's one-pixel cache.
+    parts->transform.reset(cmsCreateTransformTHR(colourContext(), lab.get(), inputFormat(ColourModel::Lab, PixelOrder::RGBA),
+                                                 sRGB.get(), TYPE_RGBA_8, INTENT_PERCEPTUAL,
+                                                 cmsFLAGS_BLACKPOINTCOMPENSATION | cmsFLAGS_NOOPTIMIZE));
+    if (!parts->transform) return nullptr;
+    parts->model = ColourModel::Lab;
+    parts->order = PixelOrder::RGBA;
+    return std::make_shared<const ColourConversion>(std::move(parts));
+}
+
+}  // namespace
+
+ColourConversionRef colourConversionForCIELab(std::optional<std::array<double, 2>> white)
+{
+    static const ColourConversionRef d50 = newLabConversion(std::nullopt);
+    if (!white || !isPlausibleWhite(*white) ||
+        (std::abs((*white)[0] - 0.3457) <= kD50Tolerance && std::abs((*white)[1] - 0.3585) <= kD50Tolerance))
+        return d50;
+    KeyHash key('L', ColourModel::Lab, PixelOrder::RGBA);
+    std::uint8_t bytes[sizeof *white];
+    std::memcpy(bytes, white->data(), sizeof bytes);
+    key.add(bytes);
+    ColourConversionRef conversion = cachedConversion(key.value(), [&] { return newLabConversion(white); });
+    return conversion ? conversion : d50;
 }
 
 }  // namespace imageio

@@ -23,7 +23,7 @@ enum class ColourModel : std::uint8_t {
     Grey,          // one grey repeated in the three colour bytes
     CMYK,          // four bytes of ink, 0 = none (TIFF)
     InvertedCMYK,  // 255 - ink, as Adobe's JPEG files store it
-    Lab,           // 8-bit L*a*b* (L* × 255 / 100, a* and b* + 128), relative to D50
+    Lab,           // L*a*b* for convertLab only
 };
 
 // Where alpha sits in the four bytes of a pixel, on both sides of a conversion.
@@ -41,6 +41,11 @@ public:
     // conversion's pixel order, alpha kept (opaque for CMYK). `in` and `out` may be the
     // same row.
     void convert(const std::uint8_t* in, std::uint8_t* out, std::size_t count) const;
+
+    // For a Lab conversion: `count` L*, a*, b* triples in lcms2's 16-bit encoding
+    // (L* × 65535 / 100, (a* + 128) × 257), relative to the conversion's white, to the
+    // R, G, B bytes of `out`'s RGBA pixels; their alpha bytes are not touched.
+    void convertLab(const std::uint16_t* lab, std::uint8_t* out, std::size_t count) const;
 
 private:
     std::unique_ptr<Parts> parts_;
@@ -62,7 +67,9 @@ struct PNGColourChunks {
 ColourConversionRef colourConversionForPNGChunks(const PNGColourChunks& chunks, ColourModel model,
                                                  PixelOrder order);
 
-// For TIFF's CIELab pages (model Lab, order RGBA); never null.
-ColourConversionRef colourConversionForCIELab();
+// For TIFF's CIELab pages (model Lab, order RGBA), whose L*a*b* is relative to `white`
+// (CIE x, y), brought to D50 by Bradford adaptation; D50 when there is no white or it
+// is not finite or no plausible white. Never null.
+ColourConversionRef colourConversionForCIELab(std::optional<std::array<double, 2>> white = std::nullopt);
 
 }  // namespace imageio

@@ -1,13 +1,14 @@
 // PNG through libpng's row interface, expanded to 8-bit straight RGBA by libpng's
 // own transforms, converted to sRGB when the file says it is in another colour space
-// (an iCCP profile, else gAMA and cHRM; an sRGB chunk means no conversion) and
-// premultiplied row by row. Text is ignored.
+// (an iCCP profile, else gAMA and cHRM as a pure power curve; an sRGB chunk means no
+// conversion) and premultiplied row by row. Text is ignored.
 //
 // Errors leave libpng by longjmp, so the functions that arm png_jmpbuf hold no
 // object with a destructor; everything that owns memory lives in the caller.
 
 #include "platform/imageio/ColourConversion_p.h"
 #include "platform/imageio/DecodeSupport_p.h"
+#include "platform/imageio/PNGProfileChunk_p.h"
 #include "platform/imageio/PNGSupport_p.h"
 #include "platform/imageio/PremultipliedPixels_p.h"
 
@@ -102,11 +103,19 @@ ColourConversionRef colourConversionOf(const PNGReader& reader, const PNGHeader&
     int compression = 0;
     png_bytep profile = nullptr;
     png_uint_32 profileBytes = 0;
-    if (png_get_iCCP(png, info, &name, &compression, &profile, &profileBytes))
+    int intent = 0;
+    const bool sRGBChunk = png_get_sRGB(png, info, &intent);
+    if (png_get_iCCP(png, info, &name, &compression, &profile, &profileBytes)) {
         if (auto conversion = colourConversionForICC(Bytes(profile, profileBytes), model, PixelOrder::RGBA))
             return conversion;
-    int intent = 0;
-    if (png_get_sRGB(png, info, &intent)) return nullptr;
+    } else if (!sRGBChunk) {
+        // A profile that libpng set aside is read here and checked as every other is;
+        // an sRGB chunk (which makes libpng drop a later iCCP) still means sRGB.
+        const PNGProfileChunk chunk = readPNGProfileChunk(reader.source.data);
+        if (!chunk.sRGBChunk && !chunk.profile.empty())
+            if (auto conversion = colourConversionForICC(chunk.profile, model, PixelOrder::RGBA)) return conversion;
+    }
+    if (sRGBChunk) return nullptr;
     PNGColourChunks chunks;
     png_fixed_point gamma = 0;
     if (png_get_gAMA_fixed(png, info, &gamma) && gamma > 0) chunks.gamma = gamma / 100000.0;

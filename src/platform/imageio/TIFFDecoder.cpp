@@ -2,7 +2,8 @@
 // (TIFFSamples); the rest (separate planes, YCbCr, CMYK, other Lab encodings) go
 // through libtiff's RGBA reader, in storage order. Either way the page's orientation
 // turns the picture upright at the end, as for JPEG's EXIF orientation. An embedded
-// profile (tag 34675) has the pixels converted to sRGB, and CIELab pages always are.
+// profile (tag 34675) has the pixels converted to sRGB, and CIELab pages always are,
+// from the white their WhitePoint tag names (D50 without one).
 
 #include "platform/imageio/ColourConversion_p.h"
 #include "platform/imageio/DecodeSupport_p.h"
@@ -14,7 +15,9 @@
 #include "platform/imageio/TIFFSamples_p.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace imageio {
@@ -63,9 +66,17 @@ bool openPage(Bytes data, std::size_t index, TIFFPage& page)
     return true;
 }
 
+// The white a CIELab page's values are relative to, when the page names one.
+std::optional<std::array<double, 2>> whitePointOf(TIFF* tiff)
+{
+    float* xy = nullptr;
+    if (!TIFFGetField(tiff, TIFFTAG_WHITEPOINT, &xy) || !xy) return std::nullopt;
+    return std::array<double, 2>{xy[0], xy[1]};
+}
+
 ColourConversionRef colourConversionOf(TIFF* tiff, ColourModel model)
 {
-    if (model == ColourModel::Lab) return colourConversionForCIELab();
+    if (model == ColourModel::Lab) return colourConversionForCIELab(whitePointOf(tiff));
     std::uint32_t count = 0;
     void* bytes = nullptr;
     if (!TIFFGetField(tiff, TIFFTAG_ICCPROFILE, &count, &bytes) || !bytes) return nullptr;

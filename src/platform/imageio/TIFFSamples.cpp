@@ -134,14 +134,15 @@ public:
         if (bits_ == 16) return componentFrom16(sixteen(index));
         return raw(index) * (255 / mask_);  // 255 is a multiple of 1, 3 and 15
     }
-    // CIELab: L* unsigned over 0..100, a* and b* signed (two's complement); as the
-    // 8-bit encoding the conversion takes (a* and b* offset by 128).
-    unsigned lab(std::size_t index, bool isSigned) const
+    // CIELab: L* unsigned over 0..100, a* and b* signed (two's complement, 1/256 a unit
+    // at 16 bits); as the 16-bit encoding the conversion takes (a* and b* offset by 128,
+    // × 257).
+    std::uint16_t lab(std::size_t index, bool isSigned) const
     {
-        if (bits_ == 8) return isSigned ? samples_[index] ^ 0x80u : samples_[index];
-        if (!isSigned) return componentFrom16(sixteen(index));
-        const long scaled = std::lround(static_cast<std::int16_t>(sixteen(index)) / 256.0) + 128;
-        return static_cast<unsigned>(std::clamp(scaled, 0L, 255L));
+        if (bits_ == 8) return static_cast<std::uint16_t>((isSigned ? samples_[index] ^ 0x80u : samples_[index]) * 257);
+        if (!isSigned) return static_cast<std::uint16_t>(sixteen(index));
+        const long scaled = std::lround(static_cast<std::int16_t>(sixteen(index)) * (257 / 256.0)) + 128 * 257;
+        return static_cast<std::uint16_t>(std::clamp(scaled, 0L, 65535L));
     }
 
 private:
@@ -150,15 +151,11 @@ private:
     unsigned mask_;
 };
 
-// The pixel's colour in the page's model, 8 bits a component (the conversion's input
-// for Lab; grey repeated).
+// The pixel's colour, 8 bits a component (grey repeated); Lab pages have their own.
 void colourOf(const TIFFSampleLayout& layout, const SampleReader& sample, const std::uint8_t* samples,
               std::size_t first, unsigned rgb[3])
 {
-    if (layout.photometric == PHOTOMETRIC_CIELAB) {
-        rgb[0] = sample.lab(first, false);
-        for (int c = 1; c < 3; ++c) rgb[c] = sample.lab(first + c, true);
-    } else if (layout.photometric == PHOTOMETRIC_RGB) {
+    if (layout.photometric == PHOTOMETRIC_RGB) {
         for (int c = 0; c < 3; ++c) rgb[c] = sample(first + c);
     } else if (layout.photometric == PHOTOMETRIC_PALETTE) {
         const unsigned index = layout.bitsPerSample == 8 ? samples[first] : sample.raw(first);
@@ -169,6 +166,31 @@ void colourOf(const TIFFSampleLayout& layout, const SampleReader& sample, const 
     }
 }
 
+// L*a*b* at full depth, a block at a time, into the conversion, alpha beside it; an
+// associated alpha is taken out of the converted colour.
+void convertLabRow(const ColourConversion& colour, const TIFFSampleLayout& layout, const std::uint8_t* samples,
+                   std::uint8_t* argb, std::size_t width)
+{
+    const SampleReader sample(layout, samples);
+    constexpr std::size_t kBlock = 256;
+    std::uint16_t lab[kBlock * 3];
+    for (std::size_t done = 0; done < width; done += kBlock) {
+        const std::size_t block = std::min(kBlock, width - done);
+        for (std::size_t i = 0; i < block; ++i) {
+            const std::size_t first = (done + i) * layout.samplesPerPixel;
+            lab[i * 3] = sample.lab(first, false);
+            for (int c = 1; c < 3; ++c) lab[i * 3 + c] = sample.lab(first + c, true);
+            argb[(done + i) * 4 + 3] =
+                static_cast<std::uint8_t>(layout.hasAlpha ? sample(first + layout.colourSamples) : 255);
+        }
+        colour.convertLab(lab, argb + done * 4, block);
+    }
+    if (layout.associatedAlpha)
+        for (std::uint8_t* out = argb; out < argb + width * 4; out += 4)
+            for (int c = 0; c < 3; ++c) out[c] = unpremultiplyComponent(std::min(out[c], out[3]), out[3]);
+    premultiplyRGBAToARGB(argb, width);
+}
+
 // Straight R, G, B, A (or the model's samples with alpha), converted and premultiplied.
 void convertRowThrough(const ColourConversion& colour, const TIFFSampleLayout& layout,
                        const std::uint8_t* samples, std::uint8_t* argb, std::size_t width)
@@ -176,6 +198,10 @@ void convertRowThrough(const ColourConversion& colour, const TIFFSampleLayout& l
     if (layout.photometric == PHOTOMETRIC_SEPARATED) {
         colour.convert(samples, argb, width);
         premultiplyRGBAToARGB(argb, width);
+        return;
+    }
+    if (layout.photometric == PHOTOMETRIC_CIELAB) {
+        convertLabRow(colour, layout, samples, argb, width);
         return;
     }
     const SampleReader sample(layout, samples);

@@ -324,6 +324,9 @@ TEST(ColourDecodeTest, UntaggedSRGBAndUnusableProfilesLeaveEveryBitAsUntagged)
 {
     const std::vector<std::pair<const char*, std::function<Bytes(const Bytes&)>>> formats = {
         {"PNG", [](const Bytes& p) { return pngOf(PNG_COLOR_TYPE_RGB, p); }},
+        // libpng writes none of the unusable profiles; the decoder reads such chunks itself.
+        {"PNGChunkByHand",
+         [](const Bytes& p) { return p.empty() ? pngOf(PNG_COLOR_TYPE_RGB, p) : withICCPChunk(pngOf(PNG_COLOR_TYPE_RGB, {}), p); }},
         {"JPEG", [](const Bytes& p) { return jpegOf(JCS_RGB, p); }},
         {"TIFF", [](const Bytes& p) { return tiffOf(PHOTOMETRIC_RGB, p); }},
         {"WebP", webpOf},
@@ -354,8 +357,144 @@ TEST(ColourDecodeTest, PNGChunksThatMeanSRGBLeaveEveryBitAsUntagged)
     chunk.sRGBChunk = true;
     chunk.gamma = 1.0;  // the sRGB chunk outranks gAMA
     EXPECT_TRUE(picturesMatch(decoded(writePNG(chunk)), untagged));
-    EXPECT_TRUE(picturesMatch(decoded(pngOf(PNG_COLOR_TYPE_RGB, {}, 0.45455)), untagged));
+    // A profile that libpng sets aside (for its header's rendering intent, 0x01000000)
+    // does not outrank the sRGB chunk either.
+    chunk.gamma = 0;
+    Bytes setAside = displayP3Profile();
+    setAside[64] = 0x01;
+    EXPECT_TRUE(picturesMatch(decoded(withICCPChunk(writePNG(chunk), setAside)), untagged));
+    EXPECT_FALSE(picturesMatch(decoded(withICCPChunk(pngOf(PNG_COLOR_TYPE_RGB, {}), setAside)), untagged));
 }
+
+// Pictures whose colours real files get wrong unless read exactly as their tags say,
+// each held to lcms2's own floating-point conversion of the same colours.
+struct ExactCase {
+    const char* name;
+    std::function<Bytes()> file;
+    std::function<std::vector<std::array<double, 3>>()> expected;  // L*a*b* (D50) of each pixel
+    double fraction;  // of the pixels, that must stay within the limit
+    double limit;     // ΔE76
+    const char* needs = nullptr;  // a system file, when the case needs one
+};
+
+// Every grey from black up, in an RGB file, for the shadows where curves part most.
+PNGFixture greyRampPNG(double gamma)
+{
+    PNGFixture f;
+    f.width = f.height = kSide;
+    f.colorType = PNG_COLOR_TYPE_RGB;
+    for (unsigned g : greySamples()) f.samples.insert(f.samples.end(), {g, g, g});
+    f.gamma = gamma;
+    return f;
+}
+
+// The L*a*b* (D50) of the test's colours as sRGB.
+std::vector<std::array<double, 3>> originalColours()
+{
+    Picture original{kSide, kSide, {}};
+    for (std::size_t i = 0; i < kSide * kSide; ++i) {
+        const auto c = colourAt(i);
+        original.pixels.push_back({255, c[0], c[1], c[2]});
+    }
+    return labOfSRGB(original);
+}
+
+// The Lab (D50) of the sRGB colours as an L*a*b* relative to D65, as image editors
+// write it, in 16-bit TIFF samples (L* over 0..65535, a* and b* signed, × 256).
+Bytes d65LabTIFF()
+{
+    TIFFPageFixture page;
+    page.width = page.height = kSide;
+    page.photometric = PHOTOMETRIC_CIELAB;
+    page.samplesPerPixel = 3;
+    page.bitsPerSample = 16;
+    page.whitePoint = std::array<float, 2>{0.3127f, 0.3290f};
+    cmsCIEXYZ d65;
+    const cmsCIExyY d65xyY{0.3127, 0.3290, 1};
+    cmsxyY2XYZ(&d65, &d65xyY);
+    for (const auto& lab50 : originalColours()) {
+        const cmsCIELab in{lab50[0], lab50[1], lab50[2]};
+        cmsCIEXYZ xyz50, xyz65;
+        cmsLab2XYZ(cmsD50_XYZ(), &xyz50, &in);
+        cmsAdaptToIlluminant(&xyz65, cmsD50_XYZ(), &d65, &xyz50);
+        cmsCIELab lab65;
+        cmsXYZ2Lab(&d65, &lab65, &xyz65);
+        page.samples.push_back(static_cast<unsigned>(std::lround(lab65.L * 655.35)));
+        for (double v : {lab65.a, lab65.b})
+            page.samples.push_back(static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(v * 256))));
+    }
+    return writeTIFF({page});
+}
+
+// Heavy inks over a middling black, where a printer profile's total-ink limit bends
+// its colour table.
+std::vector<unsigned> heavyInkSamples()
+{
+    std::vector<unsigned> samples;
+    for (std::size_t i = 0; i < kSide * kSide; ++i)
+        samples.insert(samples.end(), {static_cast<unsigned>(120 + i * 37 % 136), static_cast<unsigned>(90 + i * 91 % 166),
+                                       static_cast<unsigned>(60 + i * 53 % 196), static_cast<unsigned>(90 + i * 29 % 61)});
+    return samples;
+}
+
+constexpr const char* kGhostscriptCMYK = "ghostscript/ps_cmyk.icc";
+
+const ExactCase kExactCases[] = {
+    {"PNGProfileThatLibpngRefuses",
+     [] { return withICCPChunk(pngOf(PNG_COLOR_TYPE_GRAY, {}), dotGainGreyProfile()); },
+     [] { return referenceLab(dotGainGreyProfile(), TYPE_GRAY_DBL, greyDevice(pngOf(PNG_COLOR_TYPE_GRAY, {}))); }, 1, 1},
+    {"TIFFLabRelativeToD65",
+     d65LabTIFF, originalColours, 1, 1},
+    {"PNGGammaOfAboutSRGBAlone",
+     [] { return writePNG(greyRampPNG(0.45455)); },
+     [] { return referenceLab(powerCurveProfile(2.2), TYPE_RGB_DBL, rgbDevice(writePNG(greyRampPNG(0)))); }, 1, 1},
+    {"PNGGammaOfAboutSRGBBesideSRGBChromaticities",
+     [] {
+         PNGFixture f = greyRampPNG(0.45455);
+         f.chromaticities = std::array<double, 8>{0.3127, 0.3290, 0.64, 0.33, 0.30, 0.60, 0.15, 0.06};
+         return writePNG(f);
+     },
+     [] { return referenceLab(powerCurveProfile(2.2), TYPE_RGB_DBL, rgbDevice(writePNG(greyRampPNG(0)))); }, 1, 1},
+    {"TIFFCMYKNearInkLimits",
+     [] {
+         TIFFPageFixture p;
+         p.width = p.height = kSide;
+         p.photometric = PHOTOMETRIC_SEPARATED;
+         p.samplesPerPixel = 4;
+         p.samples = heavyInkSamples();
+         p.iccProfile = systemProfile(kGhostscriptCMYK);
+         return writeTIFF({p});
+     },
+     [] {
+         std::vector<std::array<double, 4>> inks;
+         const auto samples = heavyInkSamples();
+         for (std::size_t i = 0; i < samples.size(); i += 4)
+             inks.push_back({samples[i] * 100.0 / 255, samples[i + 1] * 100.0 / 255, samples[i + 2] * 100.0 / 255,
+                             samples[i + 3] * 100.0 / 255});
+         return referenceLab(systemProfile(kGhostscriptCMYK), TYPE_CMYK_DBL, inks);
+     },
+     0.99, 3, kGhostscriptCMYK},
+};
+
+void PrintTo(const ExactCase& c, std::ostream* out) { *out << c.name; }
+
+class ExactColourTest : public ::testing::TestWithParam<ExactCase> {};
+
+TEST_P(ExactColourTest, DecodesAsLcms2ConvertsExactly)
+{
+    const ExactCase& c = GetParam();
+    if (c.needs && systemProfile(c.needs).empty())
+        GTEST_SKIP() << "/usr/share/color/icc/" << c.needs << " is missing (scripts/setup installs libgs-common)";
+    const Picture converted = decoded(c.file());
+    const auto actual = labOfSRGB(converted), expected = c.expected();
+    std::size_t worst = 0;
+    const double largest = largestDeltaE76(actual, expected, &worst);
+    EXPECT_LE(deltaE76Percentile(actual, expected, c.fraction), c.limit)
+        << "largest " << largest << " at pixel " << worst << ", decoded as " << describe(converted.pixels[worst]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ExactColourTest, ::testing::ValuesIn(kExactCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ColourDecodeTest, OversizedAndHostileProfilesAreIgnoredOrBounded)
 {
@@ -365,6 +504,14 @@ TEST(ColourDecodeTest, OversizedAndHostileProfilesAreIgnoredOrBounded)
     padded.resize(imageio::kMaxColourProfileBytes + 1);
     EXPECT_TRUE(picturesMatch(decoded(tiffOf(PHOTOMETRIC_RGB, padded)), untagged));
     EXPECT_EQ(imageio::colourConversionForICC(padded, imageio::ColourModel::RGB, imageio::PixelOrder::RGBA), nullptr);
+    // Nor is more of it inflated from a PNG chunk that libpng sets aside (for the header's
+    // rendering intent).
+    Bytes paddedSetAside = padded;
+    paddedSetAside[64] = 0x01;
+    const Picture untaggedPNG = decoded(pngOf(PNG_COLOR_TYPE_RGB, {}));
+    EXPECT_TRUE(picturesMatch(decoded(withICCPChunk(pngOf(PNG_COLOR_TYPE_RGB, {}), paddedSetAside)), untaggedPNG));
+    paddedSetAside.resize(imageio::kMaxColourProfileBytes);
+    EXPECT_FALSE(picturesMatch(decoded(withICCPChunk(pngOf(PNG_COLOR_TYPE_RGB, {}), paddedSetAside)), untaggedPNG));
     // A colour table of 90³ points (4.4 MB) is over the limit too.
     const Bytes huge = rgbLUTProfile(90);
     ASSERT_GT(huge.size(), imageio::kMaxColourProfileBytes);

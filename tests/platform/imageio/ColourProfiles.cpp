@@ -126,6 +126,32 @@ Bytes rgbLUTProfile(int gridPoints)
     return lutProfile(cmsSigRgbData, cmsSigInputClass, gridPoints, 3, sampleTwist);
 }
 
+Bytes dotGainGreyProfile()
+{
+    std::vector<cmsUInt16Number> table(256);
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const double ink = 1 - i / 255.0, gained = ink + 0.8 * ink * (1 - ink);
+        table[i] = static_cast<cmsUInt16Number>(std::lround((1 - gained) * 65535));
+    }
+    const Curve curve(cmsBuildTabulatedToneCurve16(nullptr, static_cast<cmsUInt32Number>(table.size()), table.data()));
+    const Profile profile(cmsCreateGrayProfile(cmsD50_xyY(), curve.get()));
+    cmsSetDeviceClass(profile.get(), cmsSigOutputClass);
+    Bytes bytes = saved(profile.get());
+    constexpr std::size_t kIntentOffset = 64;
+    const std::uint8_t intent[4] = {0x01, 0, 0, 0};
+    std::copy(std::begin(intent), std::end(intent), bytes.begin() + kIntentOffset);
+    return bytes;
+}
+
+Bytes powerCurveProfile(double exponent)
+{
+    const Curve curve(cmsBuildGamma(nullptr, exponent));
+    const cmsCIExyYTRIPLE primaries{{0.64, 0.33, 1}, {0.30, 0.60, 1}, {0.15, 0.06, 1}};
+    cmsToneCurve* curves[3] = {curve.get(), curve.get(), curve.get()};
+    const Profile profile(cmsCreateRGBProfile(&kD65, &primaries, curves));
+    return saved(profile.get());
+}
+
 std::vector<std::array<double, 3>> referenceLab(const Bytes& profile, cmsUInt32Number format,
                                                 const std::vector<std::array<double, 4>>& device)
 {
@@ -170,6 +196,18 @@ double largestDeltaE76(const std::vector<std::array<double, 3>>& a, const std::v
         }
     }
     return largest;
+}
+
+double deltaE76Percentile(const std::vector<std::array<double, 3>>& a, const std::vector<std::array<double, 3>>& b,
+                          double fraction)
+{
+    if (a.size() != b.size() || a.empty()) return INFINITY;
+    std::vector<double> differences;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        differences.push_back(std::hypot(a[i][0] - b[i][0], a[i][1] - b[i][1], a[i][2] - b[i][2]));
+    std::sort(differences.begin(), differences.end());
+    const auto rank = static_cast<std::size_t>(std::ceil(fraction * static_cast<double>(differences.size())));
+    return differences[std::clamp<std::size_t>(rank, 1, differences.size()) - 1];
 }
 
 }  // namespace imageiotest

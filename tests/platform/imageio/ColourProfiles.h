@@ -25,6 +25,12 @@ Bytes largeDisplayP3Profile();
 Bytes cmykProfile();
 // A LUT-based RGB profile whose colour table has `gridPoints` per side.
 Bytes rgbLUTProfile(int gridPoints);
+// A grey printing profile of 20% dot gain at half ink, whose header's rendering intent
+// is 0x01000000 (the intent's byte at the wrong end), as some shipped profiles have it.
+Bytes dotGainGreyProfile();
+// sRGB's primaries and white with a pure power curve of `exponent` (what PNG's gAMA
+// of 1 / exponent says without cHRM).
+Bytes powerCurveProfile(double exponent);
 
 // lcms2's own floating-point conversion at perceptual intent with black-point
 // compensation, clipped to sRGB's gamut, then expressed in CIE L*a*b* (D50). `device`
@@ -40,5 +46,9 @@ std::vector<std::array<double, 3>> labOfSRGB(const Picture& argb);
 // The largest CIE76 colour difference between pairs; a description of the worst.
 double largestDeltaE76(const std::vector<std::array<double, 3>>& a, const std::vector<std::array<double, 3>>& b,
                        std::size_t* worst = nullptr);
+
+// The CIE76 difference that `fraction` (0..1) of the pairs stay within.
+double deltaE76Percentile(const std::vector<std::array<double, 3>>& a, const std::vector<std::array<double, 3>>& b,
+                          double fraction);
 
 }  // namespace imageiotest

@@ -6,6 +6,7 @@
 #include <tiffio.h>
 #include <unistd.h>
 #include <webp/encode.h>
+#include <zlib.h>
 
 #include <csetjmp>
 #include <cstring>
@@ -74,6 +75,10 @@ bool encodePNG(png_structp png, png_infop info, const PNGFixture& f, std::vector
                      static_cast<png_uint_32>(f.iccProfile.size()));
     if (f.sRGBChunk) png_set_sRGB(png, info, PNG_sRGB_INTENT_PERCEPTUAL);
     if (f.gamma > 0) png_set_gAMA(png, info, f.gamma);
+    if (f.chromaticities) {
+        const auto& xy = *f.chromaticities;
+        png_set_cHRM(png, info, xy[0], xy[1], xy[2], xy[3], xy[4], xy[5], xy[6], xy[7]);
+    }
     std::vector<png_bytep> pointers;
     for (auto& row : rows) pointers.push_back(row.data());
     png_set_rows(png, info, pointers.data());
@@ -95,6 +100,25 @@ Bytes writePNG(const PNGFixture& f)
     const bool ok = encodePNG(png, info, f, rows);
     png_destroy_write_struct(&png, &info);
     if (!ok) throw std::runtime_error("libpng refused the fixture");
+    return out;
+}
+
+Bytes withICCPChunk(const Bytes& png, const Bytes& profile)
+{
+    uLongf size = compressBound(static_cast<uLong>(profile.size()));
+    Bytes compressed(size);
+    compress(compressed.data(), &size, profile.data(), static_cast<uLong>(profile.size()));
+    compressed.resize(size);
+    Bytes chunk = {0, 0, 0, 0, 'i', 'C', 'C', 'P', 'g', 'r', 'e', 'y', 0, 0};
+    chunk.insert(chunk.end(), compressed.begin(), compressed.end());
+    const auto length = static_cast<std::uint32_t>(chunk.size() - 8);
+    const auto crc = static_cast<std::uint32_t>(crc32(0, chunk.data() + 4, length + 4));
+    for (int i = 0; i < 4; ++i) chunk[i] = static_cast<std::uint8_t>(length >> (24 - 8 * i));
+    for (int i = 0; i < 4; ++i) chunk.push_back(static_cast<std::uint8_t>(crc >> (24 - 8 * i)));
+    constexpr std::size_t kAfterHeader = 8 + 25;  // signature, IHDR
+    Bytes out(png.begin(), png.begin() + kAfterHeader);
+    out.insert(out.end(), chunk.begin(), chunk.end());
+    out.insert(out.end(), png.begin() + kAfterHeader, png.end());
     return out;
 }
 
@@ -169,6 +193,7 @@ void writeTIFFPage(TIFF* tiff, const TIFFPageFixture& p)
     if (p.orientation != 1) TIFFSetField(tiff, TIFFTAG_ORIENTATION, p.orientation);
     if (!p.iccProfile.empty())
         TIFFSetField(tiff, TIFFTAG_ICCPROFILE, static_cast<std::uint32_t>(p.iccProfile.size()), p.iccProfile.data());
+    if (p.whitePoint) TIFFSetField(tiff, TIFFTAG_WHITEPOINT, p.whitePoint->data());
     if (p.xResolution > 0) {
         TIFFSetField(tiff, TIFFTAG_XRESOLUTION, p.xResolution);
         TIFFSetField(tiff, TIFFTAG_YRESOLUTION, p.yResolution);

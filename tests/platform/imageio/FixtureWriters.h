@@ -25,8 +25,12 @@ struct PNGFixture {
     std::vector<std::uint8_t> iccProfile;                    // iCCP when not empty
     bool sRGBChunk = false;
     double gamma = 0;                                        // gAMA when not 0
+    std::optional<std::array<double, 8>> chromaticities;     // cHRM: white, red, green, blue x, y
 };
 Bytes writePNG(const PNGFixture& fixture);
+// `png` with an iCCP chunk of `profile` after its header, written byte by byte: libpng
+// refuses to write some profiles that real files carry.
+Bytes withICCPChunk(const Bytes& png, const Bytes& profile);
 
 struct JPEGFixture {
     std::size_t width = 16;
@@ -61,6 +65,7 @@ struct TIFFPageFixture {
     std::uint16_t resolutionUnit = 2;
     std::uint16_t orientation = 1;  // ORIENTATION_*, written when not 1
     std::vector<std::uint8_t> iccProfile;  // tag 34675 when not empty
+    std::optional<std::array<float, 2>> whitePoint;  // WhitePoint (x, y) when set
 };
 Bytes writeTIFF(const std::vector<TIFFPageFixture>& pages);
 
