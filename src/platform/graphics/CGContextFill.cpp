@@ -3,35 +3,16 @@
 #include "platform/graphics/CGContext_p.h"
 #include "platform/graphics/raster/Composite_p.h"
 #include "platform/graphics/raster/DeviceShapes_p.h"
+#include "platform/graphics/raster/LastLevelCache_p.h"
 
 #include <algorithm>
-#include <fstream>
-#include <string>
 
 namespace {
-// The largest cache the first CPU reaches, as the kernel describes it ("32768K"); the
-// C library's figure may be the sum over every core complex, which one core never
-// gets. 8 MB where the kernel says nothing.
-std::size_t lastLevelCacheBytes()
-{
-    std::size_t largest = 0;
-    for (int index = 0; index < 8; ++index) {
-        std::ifstream size("/sys/devices/system/cpu/cpu0/cache/index" + std::to_string(index) + "/size");
-        std::size_t amount = 0;
-        char unit = 0;
-        if (!(size >> amount)) continue;
-        size >> unit;
-        largest = std::max(largest, unit == 'K' ? amount << 10 : unit == 'M' ? amount << 20 : amount);
-    }
-    return largest > 0 ? largest : std::size_t(8) << 20;
-}
-
 // A shape whose pixels take more bytes than the last-level cache holds would not stay
 // in it: its fill streams past the cache rather than reading every line it writes.
 Stores storesFor(const IntRect& area)
 {
-    static const std::size_t cacheBytes = lastLevelCacheBytes();
-    return std::size_t(area.width()) * std::size_t(area.height()) * 4 > cacheBytes ? Stores::Streamed
+    return std::size_t(area.width()) * std::size_t(area.height()) * 4 > lastLevelCacheBytes() ? Stores::Streamed
                                                                                       : Stores::Cached;
 }
 
