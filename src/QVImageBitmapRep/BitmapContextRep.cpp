@@ -5,6 +5,8 @@
 #include "CGImageContainer.h"
 #include "OSCommonImage.h"
 #include "platform/foundation/NSAssertionHandler.h"
+#include "platform/graphics/kernels/MoveKernels_p.h"
+#include "platform/graphics/raster/LastLevelCache_p.h"
 
 #include <cstddef>
 #include <cstdlib>
@@ -117,18 +119,23 @@ bool BitmapContextRep::cropInPlace(std::int64_t left, std::int64_t top, std::int
     const std::size_t oldStride = CGBitmapContextGetBytesPerRow(context_.get());
     const auto newStride = static_cast<std::size_t>(width) * 4;
     // Row y lands at or before where row y + 1 is read from: moved in order, none is
-    // overwritten before it has moved.
+    // overwritten before it has moved. Rows read and written beyond what the cache
+    // holds go around it: each line written would otherwise be read first, a third of
+    // the traffic.
+    const std::size_t kept = newStride * static_cast<std::size_t>(height);
+    const Stores stores = 2 * kept > lastLevelCacheBytes() ? Stores::Streamed : Stores::Cached;
     for (std::int64_t y = 0; y < height; ++y)
-        std::memmove(rows + static_cast<std::size_t>(y) * newStride,
-                     rows + static_cast<std::size_t>(y + top) * oldStride + static_cast<std::size_t>(left) * 4, newStride);
+        moveBytesForward(rows + static_cast<std::size_t>(y + top) * oldStride + static_cast<std::size_t>(left) * 4,
+                         rows + static_cast<std::size_t>(y) * newStride, newStride, stores);
+    if (stores == Stores::Streamed) finishStreamedStores();
     lastImage_.reset();
     context_.reset();
-    std::uint8_t* kept = bitmapData_.release();
+    std::uint8_t* buffer = bitmapData_.release();
     // A smaller block from realloc; where it gives none, the larger one serves.
-    if (void* shrunk = std::realloc(kept, newStride * static_cast<std::size_t>(height))) kept = static_cast<std::uint8_t*>(shrunk);
-    bitmapData_.reset(kept);
+    if (void* shrunk = std::realloc(buffer, kept)) buffer = static_cast<std::uint8_t*>(shrunk);
+    bitmapData_.reset(buffer);
     const CFRef<CGColorSpace> space = CFRef<CGColorSpace>::adopt(CGColorSpaceCreateDeviceRGB());
-    context_ = CFRef<CGContext>::adopt(CGBitmapContextCreate(kept, static_cast<std::size_t>(width),
+    context_ = CFRef<CGContext>::adopt(CGBitmapContextCreate(buffer, static_cast<std::size_t>(width),
                                                              static_cast<std::size_t>(height), 8, newStride, space.get(),
                                                              kCGImageAlphaPremultipliedFirst));
     if (!context_) bitmapData_.reset();  // a smaller bitmap of a valid one is valid: not reached

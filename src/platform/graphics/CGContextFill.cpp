@@ -3,45 +3,23 @@
 #include "platform/graphics/CGContext_p.h"
 #include "platform/graphics/raster/Composite_p.h"
 #include "platform/graphics/raster/DeviceShapes_p.h"
+#include "platform/graphics/raster/LastLevelCache_p.h"
 
 #include <algorithm>
-#include <fstream>
-#include <string>
 
 namespace {
-// Rows of coverage made and used at a time: a band's mask stays in the cache, and no
-// mask the size of the shape is held.
-constexpr std::int64_t kBandRows = 64;
-
-// The largest cache the first CPU reaches, as the kernel describes it ("32768K"); the
-// C library's figure may be the sum over every core complex, which one core never
-// gets. 8 MB where the kernel says nothing.
-std::size_t lastLevelCacheBytes()
-{
-    std::size_t largest = 0;
-    for (int index = 0; index < 8; ++index) {
-        std::ifstream size("/sys/devices/system/cpu/cpu0/cache/index" + std::to_string(index) + "/size");
-        std::size_t amount = 0;
-        char unit = 0;
-        if (!(size >> amount)) continue;
-        size >> unit;
-        largest = std::max(largest, unit == 'K' ? amount << 10 : unit == 'M' ? amount << 20 : amount);
-    }
-    return largest > 0 ? largest : std::size_t(8) << 20;
-}
-
 // A shape whose pixels take more bytes than the last-level cache holds would not stay
 // in it: its fill streams past the cache rather than reading every line it writes.
 Stores storesFor(const IntRect& area)
 {
-    static const std::size_t cacheBytes = lastLevelCacheBytes();
-    return std::size_t(area.width()) * std::size_t(area.height()) * 4 > cacheBytes ? Stores::Streamed
+    return std::size_t(area.width()) * std::size_t(area.height()) * 4 > lastLevelCacheBytes() ? Stores::Streamed
                                                                                       : Stores::Cached;
 }
 
-// `use(context, band, stores)` for each band of the shape's coverage.
+// `use(context, band, stores)` for each band of the shape's coverage; a fill without a
+// clip takes its rows' fully covered runs apart from the mask (SolidRuns::apart).
 template <class Use>
-void inBands(BitmapContext& context, DevicePolygon polygon, Use use)
+void inBands(BitmapContext& context, DevicePolygon polygon, Use use, SolidRuns solid = SolidRuns::written)
 {
     std::vector<DevicePolygon> shapes;
     if (!polygon.empty()) shapes.push_back(std::move(polygon));
@@ -49,11 +27,12 @@ void inBands(BitmapContext& context, DevicePolygon polygon, Use use)
     if (area.empty()) return;
     prepareToWrite(context);
     const Stores stores = storesFor(area);
+    if (context.state.clip) solid = SolidRuns::written;
     const ShapeEdges edges(shapes, area);
     CoverageRasterizer rasterizer(area.width());
     CoverageMask band;
-    for (std::int64_t y = area.y0; y < area.y1; y += kBandRows) {
-        rasterizer.rasterize(edges, {area.x0, y, area.x1, std::min(y + kBandRows, area.y1)}, band);
+    for (std::int64_t y = area.y0; y < area.y1; y += kFillBandRows) {
+        rasterizer.rasterize(edges, {area.x0, y, area.x1, std::min(y + kFillBandRows, area.y1)}, band, solid);
         use(context, band, stores);
     }
 }
@@ -66,12 +45,14 @@ void clearInBand(BitmapContext& context, CoverageMask& band, Stores)
 
 void CGContextFillRect(CGContextRef context, CGRect rect)
 {
-    if (context) inBands(impl(context), rectPolygon(rect, userToDevice(impl(context))), fillCoverage);
+    if (context)
+        inBands(impl(context), rectPolygon(rect, userToDevice(impl(context))), fillCoverage, SolidRuns::apart);
 }
 
 void CGContextFillEllipseInRect(CGContextRef context, CGRect rect)
 {
-    if (context) inBands(impl(context), ellipsePolygon(rect, userToDevice(impl(context))), fillCoverage);
+    if (context)
+        inBands(impl(context), ellipsePolygon(rect, userToDevice(impl(context))), fillCoverage, SolidRuns::apart);
 }
 
 void CGContextClearRect(CGContextRef context, CGRect rect)

@@ -228,3 +228,16 @@ TEST(CropManipulatorTest, WholePixelFramesGiveExactlyWhatTheDrawGave)
         }
     }
 }
+
+// A whole-pixel crop of a copy keeps its rows in the copy's own buffer; rows that take
+// more than the cache holds (here 17 MB read and written, beyond a 16 MB cache) are
+// moved around it. The piece is exact, and the rep copied from keeps its pixels.
+TEST(CropManipulatorTest, LargeCropOfACopyKeepsExactlyTheFramesPixels)
+{
+    const Pixels source = makePixels(2060, 1060, anyBytes);
+    auto original = makeRep(source);
+    auto copy = original->copyWithZone();
+    copy->cropTopFrame(CGRectMake(3, 5, 2051, 1049));
+    EXPECT_TRUE(bitmapsEqual(pixelsOf(*copy), croppedFromTop(source, 3, 5, 2051, 1049)));
+    EXPECT_TRUE(bitmapsEqual(pixelsOf(*original), source));
+}

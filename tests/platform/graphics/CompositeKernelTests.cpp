@@ -179,14 +179,16 @@ TEST(CompositeKernelTest, RowKernelsMatchTheirReferences)
     }
 }
 
-// fillRow with streamed stores on a copy of `dst` that starts `offset` bytes past a
-// 64-byte boundary; nothing around the row may change.
-void fillStreamedAt(std::size_t offset, const std::array<std::uint8_t, 4>& colour, const Bytes& mask, Bytes& dst)
+// fillRow (or fillSolidRow) with streamed stores on a copy of `dst` that starts
+// `offset` bytes past a 64-byte boundary; nothing around the row may change.
+void fillStreamedAt(std::size_t offset, const std::array<std::uint8_t, 4>& colour, const Bytes& mask, Bytes& dst,
+                    bool solid = false)
 {
     Bytes room(dst.size() + 192, 0);
     const std::size_t start = (64 - reinterpret_cast<std::uintptr_t>(room.data()) % 64) % 64 + 64 + offset;
     std::copy(dst.begin(), dst.end(), room.begin() + std::ptrdiff_t(start));
-    fillRow(colour, mask.data(), room.data() + start, mask.size(), Stores::Streamed);
+    if (solid) fillSolidRow(colour, room.data() + start, mask.size(), Stores::Streamed);
+    else fillRow(colour, mask.data(), room.data() + start, mask.size(), Stores::Streamed);
     finishStreamedStores();
     std::copy_n(room.begin() + std::ptrdiff_t(start), dst.size(), dst.begin());
     std::fill_n(room.begin() + std::ptrdiff_t(start), dst.size(), 0);
@@ -210,6 +212,29 @@ TEST(CompositeKernelTest, FillMatchesTheReferenceForEveryKindOfColourAndStore)
             SCOPED_TRACE(offset);
             expectSameBytes([&](const Bytes&, const Bytes& m, Bytes& d) { fillStreamedAt(offset, colour, m, d); },
                             scalar, kAnyTarget);
+        }
+    }
+}
+
+// A solid run is filled as fillRow fills full coverage, with either kind of stores.
+TEST(CompositeKernelTest, SolidFillMatchesTheFillOfFullCoverage)
+{
+    const std::array<std::uint8_t, 4> colours[] = {
+        {255, 51, 102, 153}, {128, 20, 128, 0}, {0, 0, 0, 0}, {0, 90, 0, 200}, {10, 200, 255, 11}, {254, 254, 0, 1}};
+    for (const auto& colour : colours) {
+        SCOPED_TRACE(int(colour[0]));
+        const RowKernel fullCoverage = [&](const Bytes&, const Bytes& m, Bytes& d) {
+            const Bytes full(m.size(), 255);
+            fillRowScalar(colour, full.data(), d.data(), full.size());
+        };
+        expectSameBytes([&](const Bytes&, const Bytes& m, Bytes& d) { fillSolidRow(colour, d.data(), m.size()); },
+                        fullCoverage, kAnyTarget);
+        expectSameBytes([&](const Bytes&, const Bytes& m, Bytes& d) { fillSolidRowScalar(colour, d.data(), m.size()); },
+                        fullCoverage, kAnyTarget);
+        for (const std::size_t offset : {0, 4, 32, 60}) {
+            SCOPED_TRACE(offset);
+            expectSameBytes([&](const Bytes&, const Bytes& m, Bytes& d) { fillStreamedAt(offset, colour, m, d, true); },
+                            fullCoverage, kAnyTarget);
         }
     }
 }

@@ -26,6 +26,7 @@ namespace hn = hwy::HWY_NAMESPACE;
 std::size_t overVectors(const std::uint8_t*, const std::uint8_t*, std::uint8_t*, std::size_t) { return 0; }
 std::size_t coverVectors(const std::uint8_t*, const std::uint8_t*, std::uint8_t*, std::size_t) { return 0; }
 std::size_t fillVectors(std::uint32_t, const std::uint8_t*, std::uint8_t*, std::size_t, bool) { return 0; }
+std::size_t fillSolidVectors(std::uint32_t, std::uint8_t*, std::size_t, bool) { return 0; }
 std::size_t clearVectors(const std::uint8_t*, std::uint8_t*, std::size_t) { return 0; }
 std::size_t multiplyCoverageVectors(std::uint8_t*, const std::uint8_t*, std::size_t) { return 0; }
 std::size_t zeroBytesVectors(const std::uint8_t*, std::size_t) { return 0; }
@@ -141,6 +142,27 @@ std::size_t fillVectors(std::uint32_t colour, const std::uint8_t* mask, std::uin
     return i;
 }
 
+// fillVectors with every coverage byte 255, and no mask to read.
+std::size_t fillSolidVectors(std::uint32_t colour, std::uint8_t* dst, std::size_t count, bool stream)
+{
+    const D32 d;
+    const std::size_t lanes = hn::Lanes(d);
+    auto* to = reinterpret_cast<std::uint32_t*>(dst);
+    const auto solid = hn::Set(d, colour);
+    std::size_t i = 0;
+    if ((colour & 0xFF) != 255) {
+        const Split source = split(solid);
+        for (; i + lanes <= count; i += lanes) hn::StoreU(over(source, hn::LoadU(d, to + i)), d, to + i);
+        return i;
+    }
+    if (stream && reinterpret_cast<std::uintptr_t>(dst) % (lanes * 4) == 0) {
+        for (; i + lanes <= count; i += lanes) hn::Stream(solid, d, to + i);
+        return i;
+    }
+    for (; i + lanes <= count; i += lanes) hn::StoreU(solid, d, to + i);
+    return i;
+}
+
 std::size_t clearVectors(const std::uint8_t* mask, std::uint8_t* dst, std::size_t count)
 {
     const D32 d;
@@ -204,6 +226,7 @@ namespace graphics_kernels {
 HWY_EXPORT(overVectors);
 HWY_EXPORT(coverVectors);
 HWY_EXPORT(fillVectors);
+HWY_EXPORT(fillSolidVectors);
 HWY_EXPORT(clearVectors);
 HWY_EXPORT(multiplyCoverageVectors);
 HWY_EXPORT(zeroBytesVectors);
@@ -235,6 +258,20 @@ void fillRow(const std::array<std::uint8_t, 4>& colour, const std::uint8_t* mask
     const std::size_t done =
         HWY_DYNAMIC_DISPATCH(graphics_kernels::fillVectors)(word, mask, dst, count, stores == Stores::Streamed);
     fillRowScalar(colour, mask + done, dst + done * 4, count - done);
+}
+
+void fillSolidRow(const std::array<std::uint8_t, 4>& colour, std::uint8_t* dst, std::size_t count, Stores stores)
+{
+    std::uint32_t word;
+    std::memcpy(&word, colour.data(), 4);
+    if (stores == Stores::Streamed) {
+        const std::size_t lead = std::min(count, (64 - reinterpret_cast<std::uintptr_t>(dst) % 64) % 64 / 4);
+        fillSolidRowScalar(colour, dst, lead);
+        dst += lead * 4, count -= lead;
+    }
+    const std::size_t done =
+        HWY_DYNAMIC_DISPATCH(graphics_kernels::fillSolidVectors)(word, dst, count, stores == Stores::Streamed);
+    fillSolidRowScalar(colour, dst + done * 4, count - done);
 }
 
 void finishStreamedStores()

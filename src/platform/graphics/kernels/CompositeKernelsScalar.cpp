@@ -94,6 +94,21 @@ void fillRowScalar(const std::array<std::uint8_t, 4>& colour, const std::uint8_t
     }
 }
 
+void fillSolidRowScalar(const std::array<std::uint8_t, 4>& colour, std::uint8_t* dst, std::size_t count)
+{
+    std::uint32_t word;
+    std::memcpy(&word, colour.data(), 4);
+    for (std::size_t i = 0; i < count; ++i) {
+        std::uint8_t* p = dst + i * 4;
+        if (colour[0] == 255) {
+            std::memcpy(p, &word, 4);
+            continue;
+        }
+        for (int k = 0; k < 4; ++k)
+            p[k] = std::uint8_t(std::min<std::uint32_t>(255, colour[std::size_t(k)] + mulDiv255(p[k], 255u - colour[0])));
+    }
+}
+
 void clearRowScalar(const std::uint8_t* mask, std::uint8_t* dst, std::size_t count)
 {
     for (std::size_t i = 0; i < count; ++i) {

@@ -36,6 +36,10 @@ void fillRow(const std::array<std::uint8_t, 4>& colour, const std::uint8_t* mask
              Stores stores = Stores::Cached);
 void fillRowScalar(const std::array<std::uint8_t, 4>& colour, const std::uint8_t* mask, std::uint8_t* dst,
                    std::size_t count);
+// fillRow with full coverage of every pixel, and no mask: the same bytes.
+void fillSolidRow(const std::array<std::uint8_t, 4>& colour, std::uint8_t* dst, std::size_t count,
+                  Stores stores = Stores::Cached);
+void fillSolidRowScalar(const std::array<std::uint8_t, 4>& colour, std::uint8_t* dst, std::size_t count);
 // A store fence: the streamed stores so far are ordered before every later store.
 void finishStreamedStores();
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace {
 // The fill colour as the 8-bit premultiplied bytes the bitmap will hold, in its byte
@@ -74,6 +75,7 @@ void compositeOver(RasterTarget& context, const std::uint8_t* pixels, std::int64
 
 void compositeOver(RasterTarget& context, const std::uint8_t* pixels, std::int64_t stride, CoverageMask& coverage)
 {
+    coverage.writeSolidRuns();
     applyClip(context, coverage);
     const IntRect& r = coverage.area;
     for (std::int64_t y = r.y0; y < r.y1; ++y) {
@@ -87,30 +89,62 @@ void compositeOver(RasterTarget& context, const std::uint8_t* pixels, std::int64
     }
 }
 
+namespace {
+// A row of a fill: the covered columns left of its solid run, the run, and those right
+// of it; without a solid run, all its covered columns are `left`.
+struct FillRuns {
+    ColumnSpan left, solid, right;
+};
+
+FillRuns fillRunsOf(const CoverageMask& coverage, std::int64_t row)
+{
+    const ColumnSpan solid = coverage.solidColumns(row);
+    if (solid.empty()) return {coverage.coveredColumns(row), {}, {}};
+    return {coverage.coveredColumns(row, 0, solid.begin), solid,
+            coverage.coveredColumns(row, solid.end, coverage.area.width())};
+}
+
+ColumnSpan outerColumns(const FillRuns& runs)
+{
+    ColumnSpan outer{std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::int64_t>::min()};
+    for (const ColumnSpan& span : {runs.left, runs.solid, runs.right})
+        if (!span.empty()) outer = {std::min(outer.begin, span.begin), std::max(outer.end, span.end)};
+    return outer.empty() ? ColumnSpan{} : outer;
+}
+}  // namespace
+
 void fillCoverage(RasterTarget& context, CoverageMask& coverage, Stores stores)
 {
     applyClip(context, coverage);
     const IntRect& r = coverage.area;
     if (r.empty()) return;
     const std::array<std::uint8_t, 4> colour = premultipliedColor(context.state.fillColor);
-    // Only the covered columns of a row are filled; each row's are found while the
-    // row before is filled.
-    ColumnSpan next = coverage.coveredColumns(0);
+    // Only the covered columns of a row are filled, its solid run without reading a
+    // mask; each row's are found while the row before is filled.
+    FillRuns next = fillRunsOf(coverage, 0);
     for (std::int64_t y = r.y0; y < r.y1; ++y) {
-        const ColumnSpan span = next;
+        const FillRuns runs = next;
         if (y + 1 < r.y1) {
-            next = coverage.coveredColumns(y + 1 - r.y0);
-            if (stores == Stores::Streamed) prefetchEnds(rowAt(context, y + 1) + r.x0 * 4, next);
+            next = fillRunsOf(coverage, y + 1 - r.y0);
+            if (stores == Stores::Streamed) prefetchEnds(rowAt(context, y + 1) + r.x0 * 4, outerColumns(next));
         }
-        if (span.empty()) continue;
-        fillRow(colour, coverage.bits.data() + (y - r.y0) * coverage.stride + span.begin,
-                rowAt(context, y) + (r.x0 + span.begin) * 4, std::size_t(span.end - span.begin), stores);
+        std::uint8_t* row = rowAt(context, y) + r.x0 * 4;
+        const std::uint8_t* mask = coverage.bits.data() + (y - r.y0) * coverage.stride;
+        const auto masked = [&](const ColumnSpan& span) {
+            if (!span.empty())
+                fillRow(colour, mask + span.begin, row + span.begin * 4, std::size_t(span.end - span.begin), stores);
+        };
+        masked(runs.left);
+        if (!runs.solid.empty())
+            fillSolidRow(colour, row + runs.solid.begin * 4, std::size_t(runs.solid.end - runs.solid.begin), stores);
+        masked(runs.right);
     }
     if (stores == Stores::Streamed) finishStreamedStores();
 }
 
 void clearCoverage(RasterTarget& context, CoverageMask& coverage)
 {
+    coverage.writeSolidRuns();
     applyClip(context, coverage);
     const IntRect& r = coverage.area;
     for (std::int64_t y = r.y0; y < r.y1; ++y)

@@ -15,7 +15,12 @@ void compositeOver(RasterTarget& context, const std::uint8_t* pixels, std::int64
 // coverage's area. Each takes the clip into `coverage` first, which is changed so.
 void compositeOver(RasterTarget& context, const std::uint8_t* pixels, std::int64_t stride, CoverageMask& coverage);
 
-// Paints the fill colour through `coverage` and the clip; `stores` as for fillRow.
+// Rows of coverage a shape fill makes and uses at a time: a band's mask stays in the
+// cache, and no mask the size of the shape is held.
+inline constexpr std::int64_t kFillBandRows = 64;
+
+// Paints the fill colour through `coverage` and the clip, a solid run of a row
+// without reading the mask; `stores` as for fillRow.
 void fillCoverage(RasterTarget& context, CoverageMask& coverage, Stores stores = Stores::Cached);
 // Clears pixels to transparent black in proportion to `coverage` and the clip.
 void clearCoverage(RasterTarget& context, CoverageMask& coverage);

@@ -13,8 +13,18 @@ PixmanImage CoverageMask::image() const
     return pixmanView(PIXMAN_a8, area.width(), area.height(), bits.data(), stride);
 }
 
+void CoverageMask::writeSolidRuns()
+{
+    for (std::size_t row = 0; row < solid.size(); ++row)
+        if (!solid[row].empty())
+            std::memset(bits.data() + std::int64_t(row) * stride + solid[row].begin, 255,
+                        std::size_t(solid[row].end - solid[row].begin));
+    solid.clear();
+}
+
 void CoverageMask::intersectWith(const CoverageMask& other)
 {
+    writeSolidRuns();
     if (area.empty()) return;
     // Outside its own area `other` counts as uncovered. Written out rather than as
     // pixman's IN (whose rounding this is) to spare two image set-ups every call.
@@ -36,10 +46,10 @@ void CoverageMask::intersectWith(const CoverageMask& other)
     }
 }
 
-ColumnSpan CoverageMask::coveredColumns(std::int64_t row) const
+ColumnSpan CoverageMask::coveredColumns(std::int64_t row, std::int64_t from, std::int64_t to) const
 {
     const std::uint8_t* bytes = bits.data() + row * stride;
-    std::int64_t begin = 0, end = area.width();
+    std::int64_t begin = from, end = to;
     // Eight at a time across the long uncovered stretches beside a shape.
     const auto clear8 = [&](std::int64_t at) {
         std::uint64_t word;

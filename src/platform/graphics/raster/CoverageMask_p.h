@@ -17,14 +17,27 @@ struct CoverageMask {
     IntRect area;
     std::int64_t stride = 0;
     std::vector<std::uint8_t> bits;
+    // Left out of `bits` for a fill (CoverageRasterizer's SolidRuns::apart): per row,
+    // columns (from the area's left) fully covered whose bytes were not written. Empty
+    // when every byte is written.
+    std::vector<ColumnSpan> solid;
 
     // An a8 view of `bits`; null for an empty area.
     PixmanImage image() const;
     // Multiplies this coverage by `other`'s, pixel by pixel.
     void intersectWith(const CoverageMask& other);
+    // Writes the solid runs into `bits` (255) and drops them: the whole mask in bytes.
+    void writeSolidRuns();
+    // The solid run of `row` (counted from the area's top); empty when it has none.
+    ColumnSpan solidColumns(std::int64_t row) const
+    {
+        return solid.empty() ? ColumnSpan{} : solid[std::size_t(row)];
+    }
     // From the first to the last covered pixel of `row` (counted from the area's top),
-    // in columns counted from the area's left; empty when none is covered.
-    ColumnSpan coveredColumns(std::int64_t row) const;
+    // in columns counted from the area's left; empty when none is covered. With
+    // `from` and `to`, within those columns only. Not for a row with a solid run.
+    ColumnSpan coveredColumns(std::int64_t row) const { return coveredColumns(row, 0, area.width()); }
+    ColumnSpan coveredColumns(std::int64_t row, std::int64_t from, std::int64_t to) const;
 };
 
 // A shape's polygons with their edges filed by the bands of rows of `limit` they
@@ -57,6 +70,9 @@ private:
 
 // Exact-area rasterising with accumulation rows kept between calls, for a shape made
 // and used a band of rows at a time: the rows are cleared once, not once per band.
+// Whether a mask for a fill leaves its rows' fully covered runs out of the bytes.
+enum class SolidRuns { written, apart };
+
 class CoverageRasterizer {
 public:
     explicit CoverageRasterizer(std::int64_t width);  // the widest area rasterised
@@ -68,8 +84,11 @@ public:
     CoverageMask rasterize(const std::vector<DevicePolygon>& polygons, const IntRect& area);
     // The same into `mask`, whose memory is used again.
     void rasterize(const std::vector<DevicePolygon>& polygons, const IntRect& area, CoverageMask& mask);
-    // The same for a shape filed once: `area` lies within the shape's limit.
-    void rasterize(const ShapeEdges& shape, const IntRect& area, CoverageMask& mask);
+    // The same for a shape filed once: `area` lies within the shape's limit. With
+    // SolidRuns::apart, the longest fully covered run of each row of a one-polygon
+    // shape is noted in mask.solid instead of written.
+    void rasterize(const ShapeEdges& shape, const IntRect& area, CoverageMask& mask,
+                   SolidRuns solid = SolidRuns::written);
 
     struct Band;
 

@@ -170,10 +170,17 @@ void fillRun(std::uint8_t* out, std::int64_t count, std::uint8_t value)
 // each row written, so that no mask is cleared first.
 enum class Into { Add, Overwrite };
 
+// A fully covered run shorter than this is written into the mask all the same: a fill
+// gains nothing from taking it apart.
+constexpr std::int64_t kShortestSolidRun = 32;
+
 // Turns the band's cells into coverage, puts it in the mask rows and clears the cells.
+// A mask with solid runs (only ever overwritten) keeps each row's longest fully
+// covered run out of its bytes.
 void resolveBand(Band& band, CoverageMask& mask, std::int64_t firstRow, std::int64_t rows, Into into)
 {
     const bool over = into == Into::Overwrite;
+    assert(over || mask.solid.empty());
     for (std::int64_t y = 0; y < rows; ++y) {
         std::vector<Span>& spans = band.touched[std::size_t(y)];
         std::uint8_t* out = mask.bits.data() + (firstRow + y) * mask.stride;
@@ -182,9 +189,16 @@ void resolveBand(Band& band, CoverageMask& mask, std::int64_t firstRow, std::int
             continue;
         }
         std::sort(spans.begin(), spans.end());
+        ColumnSpan* solid = mask.solid.empty() ? nullptr : &mask.solid[std::size_t(firstRow + y)];
         const auto run = [&](std::int64_t from, std::int64_t count, std::uint8_t value) {
-            if (over) std::memset(out + from, value, std::size_t(count));
-            else fillRun(out + from, count, value);
+            if (solid && value == 255 && count >= kShortestSolidRun && count > solid->end - solid->begin) {
+                std::memset(out + solid->begin, 255, std::size_t(solid->end - solid->begin));
+                *solid = {from, from + count};
+            } else if (over) {
+                std::memset(out + from, value, std::size_t(count));
+            } else {
+                fillRun(out + from, count, value);
+            }
         };
         double* a = band.row(y);
         double sum = 0;
@@ -374,8 +388,9 @@ void CoverageRasterizer::rasterize(const std::vector<DevicePolygon>& polygons, c
     rasterize(ShapeEdges(polygons, area), area, mask);
 }
 
-void CoverageRasterizer::rasterize(const ShapeEdges& shape, const IntRect& area, CoverageMask& mask)
+void CoverageRasterizer::rasterize(const ShapeEdges& shape, const IntRect& area, CoverageMask& mask, SolidRuns solid)
 {
+    mask.solid.clear();
     if (area.empty()) {
         mask.area = {}, mask.stride = 0, mask.bits.clear();
         return;
@@ -390,6 +405,7 @@ void CoverageRasterizer::rasterize(const ShapeEdges& shape, const IntRect& area,
     // One polygon writes every byte itself; a mask used again is then not cleared first.
     if (polygons.size() == 1 && polygons[0].usable) {
         mask.bits.resize(bytes);
+        if (solid == SolidRuns::apart) mask.solid.assign(std::size_t(area.height()), ColumnSpan{});
         addPolygonCoverage(*band_, mask, polygons[0], shape.limit(), Into::Overwrite);
         return;
     }
