@@ -294,19 +294,21 @@ s=socket.socket(); s.bind(("127.0.0.1",0)); s.listen(); print(s.getsockname()[1]
     "picture in the home folder|head -c 8 '$home/Pictures/full.png' >/dev/null|0"
     "picture elsewhere|head -c 8 '$elsewhere/empty.png' >/dev/null|0"
     "the host's /tmp|test -e '$host_tmp'|fail"
-    "the network|exec 3<>/dev/tcp/127.0.0.1/$port|fail"
+    "the network|bash -c 'exec 3<>/dev/tcp/127.0.0.1/$port'|fail"
     "own display|test -S /tmp/.X11-unix/X${display#:}|0"
     "another display|test -e /tmp/.X11-unix/$other|fail"
     "the session bus, through the proxy|dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus org.freedesktop.DBus.GetId|0"
-    "TIOCSTI into the caller's terminal|/usr/bin/python3 -c 'import fcntl,termios; fcntl.ioctl(0, termios.TIOCSTI, b\"x\")'|fail"
+    "TIOCSTI into the caller's terminal|/usr/bin/python3 -c 'import fcntl,termios; fcntl.ioctl(0, termios.TIOCSTI, bytes([120]))'|fail"
   )
   local probe name command expected status
   for probe in "${probes[@]}"; do
     IFS='|' read -r name command expected <<<"$probe"
     status=0
     # script gives the run a terminal of its own, whose session the view must leave.
-    run_user script -qec "env QV_DOCK_BUNDLE=$libexec/Dock.app QV_OPEN_DIR=$libexec/bin $libexec/sandbox $root -- sh -c \"$command\"" /dev/null \
-      >"$work/$case/probe.log" 2>&1 </dev/null || status=$?
+    printf '%s\n' "$command" >"$work/$case/probe.sh"
+    chmod 0644 "$work/$case/probe.sh"
+    run_user script -qec "env QV_DOCK_BUNDLE=$libexec/Dock.app QV_OPEN_DIR=$libexec/bin $libexec/sandbox $root -- sh $work/$case/probe.sh" \
+      /dev/null >"$work/$case/probe.log" 2>&1 </dev/null || status=$?
     case "$expected" in
       0) [ "$status" -eq 0 ] || fail "$name: refused inside the view (status $status): $(cat "$work/$case/probe.log")" ;;
       fail) [ "$status" -ne 0 ] || fail "$name: allowed inside the view" ;;
