@@ -55,9 +55,10 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 
 set(CPACK_DEBIAN_EDITOR_PACKAGE_NAME trash-editor)
 set(CPACK_DEBIAN_EDITOR_PACKAGE_SECTION graphics)
-# What the editor runs as programs, which shlibdeps cannot see: the private view and
-# the administrator road.
-set(CPACK_DEBIAN_EDITOR_PACKAGE_DEPENDS "bubblewrap, polkitd, pkexec")
+# What the editor runs as programs, which shlibdeps cannot see: the private view (with
+# the proxy of its buses, and dbus-send, which asks the session bus for the
+# accessibility bus) and the administrator road.
+set(CPACK_DEBIAN_EDITOR_PACKAGE_DEPENDS "bubblewrap, xdg-dbus-proxy, dbus-bin, polkitd, pkexec")
 # The window on a Wayland session, and the trash:// location through which docks and
 # file managers see the Trash fill and empty.
 set(CPACK_DEBIAN_EDITOR_PACKAGE_RECOMMENDS "qt6-wayland, gvfs")

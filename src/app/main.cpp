@@ -1,8 +1,10 @@
 // The entry point. With --desktop it edits the Trash of the user's own desktop, as the
-// user. Otherwise it edits the Dock's: as the superuser it runs the application;
-// started by anybody else it asks for administrator rights and starts a second copy of
-// itself with them.
+// user. Otherwise it edits the Dock's: as the superuser, or as the owner of the Dock's
+// folders (in the user's own view), it runs the application; started by anybody else
+// it asks for administrator rights and starts a second copy of itself with them.
 #include "app/QVAlertTexts.h"
+#include "app/QVAppDelegate.h"
+#include "app/QVSingleInstance.h"
 #include "app/QVTargetChoice.h"
 #include "app/QVVectorPicture.h"
 #include "desktop/QVDesktopTarget.h"
@@ -17,10 +19,16 @@
 #include <stdlib.h>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 constexpr std::string_view kDesktopOption = "--desktop";
+// The well-known names of the two kinds of editor on the user's session bus, after
+// their menu entries.
+constexpr const char* kDesktopBusName = "org.trasheditor.TrashEditor";
+constexpr const char* kDockSessionBusName = "org.trasheditor.TrashEditor.DockSession";
 
 // The variables through which Qt would load code or read files that the caller chose:
 // plugin folders, platform, theme, style and input-method plugins, fonts.
@@ -61,6 +69,36 @@ int runOnThisDesktop(char* program)
     QVChooseTrashTarget([] { return QVMakeDesktopTarget(QVRenderVectorPicture); });
     char* arguments[] = {program, nullptr};
     int count = 1;
+    QVSingleInstance instance(kDesktopBusName, count, arguments);
+    if (instance.handedOver()) return 0;
+    return NSApplicationMain(count, arguments);
+}
+
+// True when the Dock's folders are this user's own and writable: inside the user's
+// view, whose /System and /Users are folders of the user's root. Nothing to ask
+// rights for there, and nothing gained by it outside: the editor can write only what
+// its user can.
+bool ownsTheDock()
+{
+    for (const std::string& path : {QVAppDelegate::dockResourcesPath(), std::string("/Users/Shared")}) {
+        struct stat info {};
+        if (::stat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != NSEffectiveUserID() ||
+            ::euidaccess(path.c_str(), W_OK) != 0)
+            return false;
+    }
+    return true;
+}
+
+int runAsOwnerOfTheDock(int argc, char** argv)
+{
+    if (argc > 1) {
+        (void)std::fprintf(stderr, "usage: trash-editor [--desktop]\n");
+        return 2;
+    }
+    char* arguments[] = {argv[0], nullptr};
+    int count = 1;
+    QVSingleInstance instance(kDockSessionBusName, count, arguments);
+    if (instance.handedOver()) return 0;
     return NSApplicationMain(count, arguments);
 }
 
@@ -76,6 +114,7 @@ int main(int argc, char** argv)
         }
         return runOnThisDesktop(argv[0]);
     }
+    if (NSEffectiveUserID() != 0 && ownsTheDock()) return runAsOwnerOfTheDock(argc, argv);
     if (NSEffectiveUserID() != 0) {
         AuthorizationRef authorization = nullptr;
         OSStatus status = AuthorizationCreate(nullptr, nullptr, kAuthorizationFlagDefaults, &authorization);

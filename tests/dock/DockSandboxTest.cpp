@@ -73,7 +73,8 @@ TEST_P(DockSandboxViewTest, ExposesTheThreePathsAndMakesNothingAtTheRealRoot)
     command.insert(command.end(), {sandbox, root, "--", "sh", "-c", script});
     const ProcessResult result = runProcess(command, {"QV_BUILD_DIR=" + build});
     EXPECT_EQ(0, result.status) << result.output;
-    EXPECT_EQ("0\n" + build + "/bin/open\ndone\n", result.output);
+    // The caller keeps its own user id inside.
+    EXPECT_EQ((asOther ? "65534\n" : std::to_string(::geteuid()) + "\n") + build + "/bin/open\ndone\n", result.output);
     for (const char* made : {"/System/a", "/Users/Shared/b", "/var/folders/c"})
         EXPECT_TRUE(pathExists(root + made)) << made;
     for (const std::string& path : kRealRootPaths) EXPECT_FALSE(pathExists(path)) << path;

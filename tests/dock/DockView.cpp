@@ -74,7 +74,7 @@ std::vector<std::string> DockView::environment(const std::vector<std::string>& e
 
 ProcessResult DockView::run(const std::vector<std::string>& command) const
 {
-    std::vector<std::string> arguments = {kSandbox, root(), "--"};
+    std::vector<std::string> arguments = {kSandbox, "--share-host", root(), "--"};
     arguments.insert(arguments.end(), command.begin(), command.end());
     return runProcess(arguments, environment());
 }
@@ -82,7 +82,8 @@ ProcessResult DockView::run(const std::vector<std::string>& command) const
 void DockView::startDock(const std::vector<std::string>& extraEnvironment)
 {
     if (child_) waitForChild(child_);
-    child_ = startProcess({kSandbox, root(), "--", kDockInView}, environment(extraEnvironment), stderrPath());
+    child_ = startProcess({kSandbox, "--share-host", root(), "--", kDockInView}, environment(extraEnvironment),
+                          stderrPath());
     dock_ = 0;
     ASSERT_TRUE(eventually([&] { return (dock_ = findDock()) != 0; })) << dockLog();
     ASSERT_FALSE(grab().isNull()) << dockLog();

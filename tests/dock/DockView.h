@@ -1,6 +1,8 @@
 #pragma once
 // A private filesystem view made by scripts/sandbox around a scratch ROOT, with Docks
-// started inside it and photographed through their window-grab test hook.
+// started inside it and photographed through their window-grab test hook. The view
+// shares the host's folders (--share-host): the Dock writes its grabs into the test's
+// scratch folder.
 
 #include "DockTestSupport.h"
 #include "dock/DockLayout.h"

@@ -31,7 +31,8 @@ inline int QVRunTestsInView(int argc, char** argv, const char* variable, const c
     if (!::mkdtemp(folder.data())) return 1;
     std::vector<std::string> words = {"unshare", "--pid", "--fork", "--mount-proc"};
     if (::geteuid() != 0) words.insert(words.begin() + 1, {"--user", "--map-root-user"});
-    words.insert(words.end(), {QV_SOURCE_DIR "/scripts/sandbox", folder + "/root", "--",
+    // The tests work in the host's scratch folders and on displays of their own.
+    words.insert(words.end(), {QV_SOURCE_DIR "/scripts/sandbox", "--share-host", folder + "/root", "--",
                                std::filesystem::read_symlink("/proc/self/exe").string()});
     for (int i = 1; i < argc; ++i) words.emplace_back(argv[i]);
     std::vector<char*> command;
