@@ -3,6 +3,7 @@
 // started by anybody else it asks for administrator rights and starts a second copy of
 // itself with them.
 #include "app/QVAlertTexts.h"
+#include "app/QVSuperuserBuses.h"
 #include "app/QVTargetChoice.h"
 #include "app/QVVectorPicture.h"
 #include "desktop/QVDesktopTarget.h"
@@ -45,6 +46,7 @@ int runAsSuperuser(int argc, char** argv)
     bool known = false;
     for (std::string_view name : kQtPlatforms) known = known || (platform && name == platform);
     if (platform && !known) ::unsetenv("QT_QPA_PLATFORM");
+    QVDisableCallerBuses();
     char* arguments[] = {argv[0], nullptr};
     int count = 1;
     return NSApplicationMain(count, arguments);
