@@ -3,6 +3,7 @@
 // started by anybody else it asks for administrator rights and starts a second copy of
 // itself with them.
 #include "app/QVAlertTexts.h"
+#include "app/QVDockPresence.h"
 #include "app/QVSuperuserBuses.h"
 #include "app/QVTargetChoice.h"
 #include "app/QVVectorPicture.h"
@@ -47,6 +48,7 @@ int runAsSuperuser(int argc, char** argv)
     for (std::string_view name : kQtPlatforms) known = known || (platform && name == platform);
     if (platform && !known) ::unsetenv("QT_QPA_PLATFORM");
     QVDisableCallerBuses();
+    if (!QVDockIsPresent()) return QVReportNoDock();
     char* arguments[] = {argv[0], nullptr};
     int count = 1;
     return NSApplicationMain(count, arguments);
