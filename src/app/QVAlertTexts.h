@@ -35,6 +35,13 @@ inline constexpr const char* kContinue = "Continue";
 inline constexpr const char* kNoAdminTitle = "Cannot run without admin privileges";
 inline constexpr const char* kNoAdminMessage = "This program cannot write over system files without root privilages.";
 
+// The direct start on a machine without the Dock's resource folder: nothing is written.
+inline constexpr const char* kNoDockTitle = "This machine has no Dock";
+inline constexpr const char* kNoDockMessage =
+    "There is no Dock on this machine (no /System/Library/CoreServices/Dock.app/Contents/Resources), so there is no "
+    "Dock Trash to change, and nothing was written. To change the Trash of this desktop, open \"Trash Editor\" from "
+    "the applications menu; for the Dock stand-in of this project, open \"Trash Editor (Dock stand-in)\".";
+
 // Why a folder gave no Trash set.
 using FolderProblem = QVFolderProblem;
 using UnreadFolder = QVUnreadFolder;

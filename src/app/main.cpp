@@ -4,7 +4,9 @@
 // it asks for administrator rights and starts a second copy of itself with them.
 #include "app/QVAlertTexts.h"
 #include "app/QVAppDelegate.h"
+#include "app/QVDockPresence.h"
 #include "app/QVSingleInstance.h"
+#include "app/QVSuperuserBuses.h"
 #include "app/QVTargetChoice.h"
 #include "app/QVVectorPicture.h"
 #include "desktop/QVDesktopTarget.h"
@@ -53,6 +55,8 @@ int runAsSuperuser(int argc, char** argv)
     bool known = false;
     for (std::string_view name : kQtPlatforms) known = known || (platform && name == platform);
     if (platform && !known) ::unsetenv("QT_QPA_PLATFORM");
+    QVDisableCallerBuses();
+    if (!QVDockIsPresent()) return QVReportNoDock();
     char* arguments[] = {argv[0], nullptr};
     int count = 1;
     return NSApplicationMain(count, arguments);

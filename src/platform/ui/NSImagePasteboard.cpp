@@ -36,7 +36,10 @@ std::shared_ptr<NSImage> NSImageFromMimeData(const QMimeData& data)
         auto encoded = NSData::dataWithBytes(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
         if (auto image = NSImage::initWithData(*encoded)) return image;
     }
-    if (data.hasImage()) return NSImageFromQImage(qvariant_cast<QImage>(data.imageData()));
+    // An image offered as such (application/x-qt-image) is not taken: from another
+    // program Qt makes it by decoding whatever picture data is offered (BMP, GIF, ICO,
+    // PPM, XBM, XPM, ...) with its own decoders, which nothing here fuzzes. Our own
+    // copies carry PNG and TIFF data as well.
     return nullptr;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/ui/UITestSupport.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QDropEvent>
 #include <QMimeData>
@@ -11,6 +12,8 @@
 #include <QUrl>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -163,6 +166,63 @@ TEST_F(NSImageViewTest, EveryChangeOfThePictureIsAnnouncedAndOnlyTheUsersAsTheUs
     well.setImageByUser(patternImage(8, 8, 10));
     EXPECT_EQ(changed, 3);
     EXPECT_EQ(byUser, 2);
+}
+
+// What a drop brings in is decoded by the picture classes alone: picture data of a
+// format they do not read is refused, and so is an image offered as such, which Qt
+// makes from any data with its own decoders; both alone and beside readable data.
+TEST_F(NSImageViewTest, ADropIsTakenOnlyAsDataThePictureClassesRead)
+{
+    auto picture = patternImage(256, 256, 13);
+    const QImage pixels(256, 256, QImage::Format_ARGB32);
+    QByteArray bmp;
+    QBuffer buffer(&bmp);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && pixels.save(&buffer, "BMP"));
+    auto png = picture->representations().front()->representationUsingType(NSPNGFileType);
+    ASSERT_TRUE(png);
+    const QByteArray pngBytes(reinterpret_cast<const char*>(png->bytes().data()), png->length());
+
+    struct Offer {
+        const char* what;
+        std::function<void(QMimeData&)> fill;
+        bool taken;
+    };
+    const Offer offers[] = {
+        {"BMP data only", [&](QMimeData& data) { data.setData("image/bmp", bmp); }, false},
+        {"an image only", [&](QMimeData& data) { data.setImageData(pixels); }, false},
+        {"an image and BMP data",
+         [&](QMimeData& data) {
+             data.setImageData(pixels);
+             data.setData("image/bmp", bmp);
+         },
+         false},
+        {"BMP data labelled PNG", [&](QMimeData& data) { data.setData("image/png", bmp); }, false},
+        {"PNG data", [&](QMimeData& data) { data.setData("image/png", pngBytes); }, true},
+        {"PNG data beside an image",
+         [&](QMimeData& data) {
+             data.setImageData(pixels);
+             data.setData("image/png", pngBytes);
+         },
+         true},
+    };
+    for (const Offer& offer : offers) {
+        SCOPED_TRACE(offer.what);
+        auto before = patternImage(8, 8, 14);
+        well.setImage(before);
+        int refused = 0;
+        auto connection = QObject::connect(&well, &NSImageView::inputRefused, [&refused] { ++refused; });
+        QMimeData data;
+        offer.fill(data);
+        EXPECT_EQ(drop(well, data), offer.taken);
+        QObject::disconnect(connection);
+        if (offer.taken) {
+            ASSERT_TRUE(well.image());
+            EXPECT_EQ(pixelsOf(well.image().get()), pixelsOf(picture.get()));
+        } else {
+            EXPECT_EQ(well.image(), before);
+            EXPECT_EQ(refused, 1) << "refused as a drag of no picture is";
+        }
+    }
 }
 
 // The picture area a caller asks for is the one the picture is fitted into.
