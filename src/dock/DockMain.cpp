@@ -59,10 +59,14 @@ int main(int argc, char** argv)
     }
 
     // The session that runs the Dock names its request FIFO; outside one, the editor
-    // installed beside the Dock, at a path fixed when the Dock was built.
-    DockMenu menu({qgetenv(kSessionRequestsVariable).toStdString(), QV_INSTALLED_EDITOR}, &window);
-    QObject::connect(&window, &QWidget::customContextMenuRequested, &menu,
-                     [&window, &menu](const QPoint& at) { menu.popup(window.mapToGlobal(at)); });
+    // installed beside the Dock, at a path fixed when the Dock was built. The menu is
+    // made at the first right click, so that it costs the start nothing.
+    const DockEditorRoute route{qgetenv(kSessionRequestsVariable).toStdString(), QV_INSTALLED_EDITOR};
+    std::unique_ptr<DockMenu> menu;
+    QObject::connect(&window, &QWidget::customContextMenuRequested, &window, [&](const QPoint& at) {
+        if (!menu) menu = std::make_unique<DockMenu>(route, &window);
+        menu->popup(window.mapToGlobal(at));
+    });
 
     window.placeAtBottomOfScreen();
     window.showAsDock();

@@ -18,9 +18,11 @@ struct FreeDeleter {
 void setDockWindowType(QWindow* window)
 {
     // Qt offers no public window type "dock"; its X11 connection is public, though.
-    const auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!x11 || !window || !window->handle()) return;
-    xcb_connection_t* connection = x11->connection();
+    // Other platforms may answer for X11 too (offscreen does, without a connection).
+    if (!qGuiApp || QGuiApplication::platformName() != QLatin1String("xcb") || !window || !window->handle()) return;
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection) return;
     const xcb_intern_atom_cookie_t typeCookie =
         xcb_intern_atom(connection, 0, sizeof "_NET_WM_WINDOW_TYPE" - 1, "_NET_WM_WINDOW_TYPE");
     const xcb_intern_atom_cookie_t dockCookie =

@@ -3,6 +3,8 @@
 #include "DockView.h"
 
 #include <algorithm>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <csignal>
 #include <map>
 #include <sstream>
@@ -194,6 +196,184 @@ TEST(DockWindowOnXTest, ATitledStripAlongTheBottomOfTheScreenWithTheTrashAtItsRi
     EXPECT_EQ(fixtureColours(0).perSlot[static_cast<std::size_t>(DockTrashSlot::empty)],
               screen.pixel(iconX, iconY) | 0xff000000u);
     EXPECT_EQ(0, view.stopDock());
+}
+
+// The display with openbox managing its windows, as on a desktop: it focuses each
+// new window that may take the focus.
+class ManagedDisplay : public VirtualDisplay {
+public:
+    ManagedDisplay()
+    {
+        if (!isRunning()) return;
+        const std::vector<std::string> environment = {"DISPLAY=" + display(), "HOME=" + home_.path(),
+                                                      "XDG_CONFIG_HOME=" + (home_ / "config"),
+                                                      "XDG_CACHE_HOME=" + (home_ / "cache")};
+        openbox_ = startProcess({"sh", "-c", "exec openbox >&2"}, environment, home_ / "openbox.log");
+        if (!eventually([&] { return x({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}).find("window id") !=
+                                     std::string::npos; })) {
+            ADD_FAILURE() << "openbox did not start: " << readFile(home_ / "openbox.log");
+        }
+    }
+    ~ManagedDisplay()
+    {
+        for (const pid_t pid : {other_, openbox_}) {
+            if (!pid) continue;
+            ::kill(pid, SIGTERM);
+            waitForChild(pid);
+        }
+    }
+
+    // The output of an X client run on this display, or "" when it failed.
+    std::string x(const std::vector<std::string>& arguments) const
+    {
+        const ProcessResult result = runProcess(arguments, {"DISPLAY=" + display()});
+        return result.status == 0 ? result.output : std::string();
+    }
+    std::string visibleWindow(const std::string& pattern) const
+    {
+        const std::string found = x({"xdotool", "search", "--sync", "--onlyvisible", "--name", pattern});
+        return found.substr(0, found.find('\n'));
+    }
+    std::string focus() const
+    {
+        const std::string window = x({"xdotool", "getwindowfocus"});
+        return window.substr(0, window.find('\n'));
+    }
+    // _NET_ACTIVE_WINDOW, in decimal as xdotool names windows.
+    std::string activeWindow() const
+    {
+        const std::string line = x({"xprop", "-root", "_NET_ACTIVE_WINDOW"});
+        const std::size_t hex = line.find("0x");
+        return hex == std::string::npos ? std::string() : std::to_string(std::stoul(line.substr(hex), nullptr, 16));
+    }
+    bool manages(const std::string& window) const
+    {
+        std::istringstream list(x({"xprop", "-root", "_NET_CLIENT_LIST"}));
+        for (std::string word; list >> word;)
+            if (word.rfind("0x", 0) == 0 && std::to_string(std::stoul(word, nullptr, 16)) == window) return true;
+        return false;
+    }
+
+    // A window of another program, which the window manager focuses as it maps: the
+    // window the user works in.
+    std::string startOtherWindow()
+    {
+        other_ = startProcess({"xmessage", "-title", "Work", "the window in use"}, {"DISPLAY=" + display()},
+                              home_ / "xmessage.log");
+        const std::string window = visibleWindow("^Work$");
+        if (!eventually([&] { return focus() == window; })) ADD_FAILURE() << "openbox did not focus " << window;
+        return window;
+    }
+
+private:
+    TemporaryFolder home_;
+    pid_t openbox_ = 0;
+    pid_t other_ = 0;
+};
+
+bool haveTools(std::initializer_list<const char*> tools, std::string& missing)
+{
+    for (const char* tool : tools)
+        if (!haveCommand(tool)) return missing = tool, false;
+    return true;
+}
+
+// The window of the Dock once the window manager has taken it on.
+std::string managedDockWindow(const ManagedDisplay& x)
+{
+    const std::string window = x.visibleWindow("^Dock$");
+    if (window.empty() || !eventually([&] { return x.manages(window); })) return {};
+    return window;
+}
+
+// True when the focus stays on `window` for a while: a change comes at once if it comes.
+bool focusStaysOn(const ManagedDisplay& x, const std::string& window)
+{
+    return !eventually([&] { return x.focus() != window || x.activeWindow() != window; },
+                       std::chrono::milliseconds(1000));
+}
+
+TEST(DockWindowOnXTest, ADockWindowThatLeavesTheFocusWhereItIsEachTimeTheDockStarts)
+{
+    std::string missing;
+    if (!haveTools({"Xvfb", "xdotool", "xprop", "openbox", "xmessage"}, missing)) GTEST_SKIP() << missing << " is not installed";
+    ManagedDisplay x;
+    ASSERT_TRUE(x.isRunning());
+    const std::string work = x.startOtherWindow();
+    ASSERT_FALSE(work.empty());
+    DockView view;
+    writeFixturePictures(view.resources(), fixtureColours(0));
+    for (const char* start : {"first start", "restart"}) {
+        SCOPED_TRACE(start);
+        view.startDock({"QT_QPA_PLATFORM=xcb", "DISPLAY=" + x.display()});
+        const std::string dock = managedDockWindow(x);
+        ASSERT_FALSE(dock.empty()) << view.dockLog();
+        EXPECT_EQ("_NET_WM_WINDOW_TYPE(ATOM) = _NET_WM_WINDOW_TYPE_DOCK\n",
+                  x.x({"xprop", "-id", dock, "_NET_WM_WINDOW_TYPE"}));
+        EXPECT_NE(std::string::npos,
+                  x.x({"xprop", "-id", dock, "WM_HINTS"}).find("Client accepts input or input focus: False"));
+        EXPECT_TRUE(focusStaysOn(x, work)) << "the focus went to " << x.focus();
+        // Not even a click on it takes the focus.
+        x.x({"xdotool", "mousemove", "--window", dock, "40", "40", "click", "1"});
+        EXPECT_TRUE(focusStaysOn(x, work)) << "the focus went to " << x.focus();
+        EXPECT_EQ(0, view.stopDock());
+    }
+}
+
+// The Dock's menu is open while a second window of the Dock's class is visible.
+bool menuIsOpen(const ManagedDisplay& x, const std::string& dock)
+{
+    std::istringstream windows(x.x({"xdotool", "search", "--onlyvisible", "--class", "^Dock$"}));
+    for (std::string window; windows >> window;)
+        if (window != dock) return true;
+    return false;
+}
+
+// A right click on the Dock, once any menu before it has closed; true once its menu is
+// open. Qt lets go of the last menu's pointer grab a moment after its window goes, and
+// a click in that moment reaches nothing: then the click is made again.
+bool openMenu(const ManagedDisplay& x, const std::string& dock)
+{
+    if (!eventually([&] { return !menuIsOpen(x, dock); })) return false;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        x.x({"xdotool", "mousemove", "--window", dock, "40", "40", "click", "3"});
+        if (eventually([&] { return menuIsOpen(x, dock); }, std::chrono::milliseconds(3000))) return true;
+    }
+    return false;
+}
+
+TEST(DockWindowOnXTest, ARightClickOpensTheMenuWhoseEntriesAskTheSessionForAnEditorAndQuit)
+{
+    std::string missing;
+    if (!haveTools({"Xvfb", "xdotool", "xprop", "openbox", "xmessage"}, missing)) GTEST_SKIP() << missing << " is not installed";
+    ManagedDisplay x;
+    ASSERT_TRUE(x.isRunning());
+    TemporaryFolder session;
+    const std::string fifo = session / "requests";
+    ASSERT_EQ(0, ::mkfifo(fifo.c_str(), 0600));
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    DockView view;
+    view.startDock({"QT_QPA_PLATFORM=xcb", "DISPLAY=" + x.display(), "QV_SESSION_REQUESTS=" + fifo});
+    const std::string dock = managedDockWindow(x);
+    ASSERT_FALSE(dock.empty()) << view.dockLog();
+
+    // The first entry, "Open Trash Editor".
+    ASSERT_TRUE(openMenu(x, dock)) << "no menu after a right click";
+    x.x({"xdotool", "key", "--delay", "50", "Down", "Return"});
+    std::string request;
+    EXPECT_TRUE(eventually([&] {
+        char bytes[64];
+        const ssize_t n = ::read(reader, bytes, sizeof bytes);
+        if (n > 0) request.append(bytes, static_cast<std::size_t>(n));
+        return request == "editor\n";
+    })) << "the session read \"" << request << "\"";
+    ::close(reader);
+
+    // The last entry, "Quit".
+    ASSERT_TRUE(openMenu(x, dock)) << "no menu after a right click";
+    x.x({"xdotool", "key", "--delay", "50", "Up", "Return"});
+    EXPECT_EQ(0, view.waitForDockToEnd()) << view.dockLog();
 }
 
 }  // namespace

@@ -98,6 +98,15 @@ int DockView::stopDock()
     return status;
 }
 
+int DockView::waitForDockToEnd(std::chrono::milliseconds limit)
+{
+    if (!eventually([&] { return findDock() == 0; }, limit)) return -1;
+    const int status = waitForChild(child_);
+    child_ = 0;
+    dock_ = 0;
+    return status;
+}
+
 pid_t DockView::findDock() const
 {
     const std::string marker = "QV_DOCK_GRAB=" + (scratch_ / "grab.png");

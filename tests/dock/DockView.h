@@ -38,6 +38,9 @@ public:
     std::string dockLog() const { return readFile(stderrPath()); }
     // SIGTERM to the Dock; the exit status of the child that ran it.
     int stopDock();
+    // Waits for the Dock to end of its own; the exit status of the child that ran it,
+    // or -1 when it still runs after `limit`.
+    int waitForDockToEnd(std::chrono::milliseconds limit = std::chrono::milliseconds(15000));
 
     // The pid of a running Dock of this view (known by its grab path), or 0.
     pid_t findDock() const;

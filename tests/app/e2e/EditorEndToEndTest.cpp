@@ -16,6 +16,7 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -225,6 +226,38 @@ protected:
         const pid_t restarted = restartedDock(dock_);
         ASSERT_NE(restarted, 0) << "the Dock was not restarted";
         dock_ = restarted;
+        if (windowManager_) expectFocusKeptThroughTheRestart();
+    }
+
+    // Under a window manager, which focuses a new window that may take the focus: the
+    // new Dock's window, once it is shown and managed, leaves the focus on the editor.
+    void expectFocusKeptThroughTheRestart()
+    {
+        std::string window;
+        ASSERT_TRUE(eventually([&] { return !(window = dockWindow(dock_)).empty() && isManaged(window); }, 40s))
+            << "no window of the restarted Dock that the window manager took on; " << processState(dock_);
+        // A change of focus comes as the window is taken on, if it comes.
+        EXPECT_FALSE(eventually([&] { return x_->focusedWindow() != editor_window_; }, 1s))
+            << "the restarted Dock took the focus: it is on " << x_->focusedWindow();
+    }
+
+    // The visible window of Dock `pid` (xdotool's decimal id), or "".
+    std::string dockWindow(pid_t pid) const
+    {
+        const CommandResult found = runCommand({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(pid)},
+                                               environmentWith({"DISPLAY=" + x_->display()}), 5s, false);
+        return found.status == 0 ? found.output.substr(0, found.output.find('\n')) : std::string();
+    }
+
+    // True when `window` is on the window manager's _NET_CLIENT_LIST.
+    bool isManaged(const std::string& window) const
+    {
+        const CommandResult list = runCommand({"xprop", "-root", "_NET_CLIENT_LIST"},
+                                              environmentWith({"DISPLAY=" + x_->display()}), 5s, false);
+        std::istringstream words(list.output);
+        for (std::string word; words >> word;)
+            if (word.rfind("0x", 0) == 0 && std::to_string(std::stoul(word, nullptr, 16)) == window) return true;
+        return false;
     }
 
     // Four files from the defaults, the caches gone, a new Dock that shows the new empty
@@ -289,6 +322,7 @@ protected:
     }
 
     TemporaryFolder scratch_;
+    bool windowManager_ = false;  // openbox runs on the display
     std::string artifacts_;  // this test's logs and pictures
     std::vector<std::string> editorOnly_;  // added to the editor's environment alone
     std::unique_ptr<XSession> x_;
@@ -300,8 +334,13 @@ protected:
     std::map<std::string, std::size_t> backupBytes_;  // the backup of the first launch
 };
 
+// Under a window manager, as on a desktop: each restarted Dock leaves the focus on the
+// editor, so that the next key (Alt+B, Alt+R, Alt+S) reaches it.
 TEST_F(EditorEndToEndTest, DefaultPicturesSetRestoreAndBackupFromTheKeyboard)
 {
+    if (!haveCommand("openbox")) GTEST_SKIP() << "openbox is not installed";
+    ASSERT_TRUE(x_->startWindowManager(scratch_ / "openbox", artifacts_ + "/openbox.log")) << "openbox did not start";
+    windowManager_ = true;
     ASSERT_NO_FATAL_FAILURE(launchTheDockAndTheEditor());
     ASSERT_NO_FATAL_FAILURE(setTheDefaultPictures());
     ASSERT_NO_FATAL_FAILURE(declineABackup());

@@ -29,6 +29,20 @@ XSession::XSession(const std::string& logPath, const std::string& screen)
     if (display_.empty()) server_.stop();
 }
 
+bool XSession::startWindowManager(const std::string& home, const std::string& logPath)
+{
+    windowManager_ = ChildProcess({"openbox"},
+                                  environmentWith({"DISPLAY=" + display_, "HOME=" + home,
+                                                   "XDG_CONFIG_HOME=" + home + "/config",
+                                                   "XDG_CACHE_HOME=" + home + "/cache"}),
+                                  logPath);
+    return eventually([&] {
+        const CommandResult check = runCommand({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"},
+                                               environmentWith({"DISPLAY=" + display_}), 5s, false);
+        return check.status == 0 && check.output.find("window id") != std::string::npos;
+    });
+}
+
 CommandResult XSession::xdotool(std::vector<std::string> arguments, std::chrono::milliseconds limit) const
 {
     arguments.insert(arguments.begin(), "xdotool");

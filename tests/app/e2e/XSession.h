@@ -13,6 +13,10 @@ public:
     explicit XSession(const std::string& logPath, const std::string& screen = "1280x800x24");
 
     bool isRunning() const { return !display_.empty(); }
+    // Starts openbox on the display, its files below `home`, its output into `logPath`;
+    // true once it manages windows. Without it nothing moves the focus but the programs
+    // themselves.
+    bool startWindowManager(const std::string& home, const std::string& logPath);
     const std::string& display() const { return display_; }
 
     // The visible window with exactly this title once there is one, or "" after `limit`.
@@ -38,4 +42,5 @@ private:
 
     ChildProcess server_;
     std::string display_;
+    ChildProcess windowManager_;  // ended before the server
 };
