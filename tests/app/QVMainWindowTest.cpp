@@ -71,6 +71,8 @@ void PrintTo(const Way& way, std::ostream* out) { *out << way.name; }
 
 const Way kWays[] = {
     {"CtrlO", "fullImage", [](QWidget& window, NSImageView&) { QTest::keyClick(&window, Qt::Key_O, Qt::ControlModifier); }},
+    {"CtrlShiftO", "emptyImage",
+     [](QWidget& window, NSImageView&) { QTest::keyClick(&window, Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier); }},
     {"FileMenuEmpty", "emptyImage",
      [](QWidget& window, NSImageView&) { window.findChild<QAction*>("openEmptyAction")->trigger(); }},
     {"DoubleClick", "fullImage", [](QWidget&, NSImageView& well) { QTest::mouseDClick(&well, Qt::LeftButton); }},
@@ -342,6 +344,35 @@ TEST_F(MainWindowTest, TheFocusStartsOnTheFullTrashWell)
     EXPECT_EQ(QApplication::focusWidget(), well("emptyImage"));
 }
 
+// The mark is the well's own: the style draws a focus frame only after a key moved the
+// focus, and at launch none has.
+TEST_F(MainWindowTest, TheWellFocusedAtLaunchShowsAFocusMark)
+{
+    NSImageView* full = well("fullImage");
+    ASSERT_EQ(QApplication::focusWidget(), full);
+    ASSERT_FALSE(window()->testAttribute(Qt::WA_KeyboardFocusChange)) << "no key has moved the focus yet";
+    const QImage focused = full->grab().toImage();
+    well("emptyImage")->setFocus(Qt::OtherFocusReason);
+    ASSERT_FALSE(full->hasFocus());
+    const QImage unfocused = full->grab().toImage();
+    ASSERT_EQ(focused.size(), unfocused.size());
+
+    // The mark runs along the inside of the bezel in the highlight colour, on all four
+    // sides, and leaves the middle (the placeholder's place) alone.
+    const QColor highlight = full->palette().color(QPalette::Active, QPalette::Highlight);
+    const qreal ratio = focused.devicePixelRatio();
+    const QRect inside = full->contentsRect();
+    const QPoint sides[] = {{inside.center().x(), inside.top() + 2}, {inside.center().x(), inside.bottom() - 2},
+                            {inside.left() + 2, inside.center().y()}, {inside.right() - 2, inside.center().y()}};
+    for (const QPoint& side : sides) {
+        const QPoint pixel = (QPointF(side) * ratio).toPoint();
+        EXPECT_EQ(focused.pixelColor(pixel).rgb(), highlight.rgb()) << side.x() << "," << side.y();
+        EXPECT_NE(unfocused.pixelColor(pixel).rgb(), highlight.rgb()) << side.x() << "," << side.y();
+    }
+    const QPoint middle = (QPointF(inside.center()) * ratio).toPoint();
+    EXPECT_EQ(focused.pixelColor(middle), unfocused.pixelColor(middle));
+}
+
 TEST_F(MainWindowTest, TheMenusOfferOpenQuitAndAboutWithTheirKeys)
 {
     auto* main = qobject_cast<QMainWindow*>(window());
@@ -354,6 +385,8 @@ TEST_F(MainWindowTest, TheMenusOfferOpenQuitAndAboutWithTheirKeys)
         file << (action->isSeparator() ? QStringLiteral("-") : action->text());
     EXPECT_EQ(file, QStringList({"Open &Full Trash…", "Open &Empty Trash…", "-", "&Quit"}));
     EXPECT_EQ(window()->findChild<QAction*>("openFullAction")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
+    EXPECT_EQ(window()->findChild<QAction*>("openEmptyAction")->shortcut(),
+              QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
     EXPECT_EQ(window()->findChild<QAction*>("quitAction")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
 
     QString about;
