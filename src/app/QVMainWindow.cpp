@@ -3,6 +3,7 @@
 #include "app/QVAppDelegate.h"
 #include "app/QVNewTrashWells.h"
 #include "app/QVTargetChoice.h"
+#include "app/QVTranslations.h"
 #include "app/QVWindowLayout.h"
 #include "app/QVWindowTexts.h"
 #include "platform/appkit/NSApplicationResources.h"
@@ -69,8 +70,8 @@ void wireNewTrash(QMainWindow& window, Ui::QVMainWindow& ui)
                                                  QSettings::IniFormat, &window)
                          .release();
     auto* wells = std::make_unique<QVNewTrashWells>(window, *settings).release();
-    wells->addWell(*ui.fullImage, *ui.fullCaption, ui.fullLabel->text(), QStringLiteral("full Trash"));
-    wells->addWell(*ui.emptyImage, *ui.emptyCaption, ui.emptyLabel->text(), QStringLiteral("empty Trash"));
+    wells->addWell(*ui.fullImage, *ui.fullCaption, ui.fullLabel->text(), QVWindowTexts::fullPicture());
+    wells->addWell(*ui.emptyImage, *ui.emptyCaption, ui.emptyLabel->text(), QVWindowTexts::emptyPicture());
     NSImageView* full = ui.fullImage;
     NSImageView* empty = ui.emptyImage;
     QObject::connect(ui.openFullAction, &QAction::triggered, wells, [wells, full] { wells->open(*full); });
@@ -83,6 +84,7 @@ void wireNewTrash(QMainWindow& window, Ui::QVMainWindow& ui)
 
 NSMainInterface QVLoadMainWindow()
 {
+    QVInstallTranslations();
     auto window = std::make_unique<QMainWindow>();
     Ui::QVMainWindow ui;
     ui.setupUi(window.get());

@@ -2,7 +2,7 @@
 // user. Otherwise it edits the Dock's: as the superuser it runs the application;
 // started by anybody else it asks for administrator rights and starts a second copy of
 // itself with them.
-#include "app/QVAlertTexts.h"
+#include "app/QVRefusedStart.h"
 #include "app/QVTargetChoice.h"
 #include "app/QVVectorPicture.h"
 #include "desktop/QVDesktopTarget.h"
@@ -87,9 +87,8 @@ int main(int argc, char** argv)
             kAuthorizationFlagInteractionAllowed | kAuthorizationFlagExtendRights | kAuthorizationFlagPreAuthorize;
         status = AuthorizationCopyRights(authorization, &rights, nullptr, flags, nullptr);
         if (status != errAuthorizationSuccess) {
-            NSRunAlertPanel(QVAlertTexts::kNoAdminTitle, QVAlertTexts::kNoAdminMessage, QVAlertTexts::kOK);
             AuthorizationFree(authorization, kAuthorizationFlagDefaults);
-            return 1;
+            return QVRefuseStart(status);
         }
 
         // The kernel's path of this executable, not argv[0], which the caller chose.
