@@ -11,12 +11,14 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDropEvent>
+#include <QFile>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
@@ -403,6 +405,48 @@ TEST_F(MainWindowTest, TheMenusOfferOpenQuitAndAboutWithTheirKeys)
     ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
     QTest::keyClick(window(), Qt::Key_Q, Qt::ControlModifier);
     EXPECT_FALSE(window()->isVisible());
+}
+
+// The text of the manual page's KEYS section, formatting requests and all.
+QString manualKeys()
+{
+    QFile page(QStringLiteral(QV_SOURCE_DIR "/src/app/session/man/trash-editor.1"));
+    if (!page.open(QIODevice::ReadOnly)) return {};
+    const QString text = QString::fromUtf8(page.readAll());
+    const qsizetype start = text.indexOf(QLatin1String("\n.SH KEYS\n"));
+    const qsizetype end = text.indexOf(QLatin1String("\n.SH "), start + 1);
+    return start < 0 ? QString() : text.mid(start, end < 0 ? -1 : end - start);
+}
+
+// Every key of the window, as the manual writes it ("Ctrl+Shift+O", "Alt+S"): each
+// action's shortcut and each menu's and button's mnemonic.
+QStringList windowKeys(QWidget& window)
+{
+    QStringList keys;
+    for (QAction* action : window.findChildren<QAction*>())
+        for (const QKeySequence& shortcut : action->shortcuts()) keys << shortcut.toString(QKeySequence::PortableText);
+    auto* main = qobject_cast<QMainWindow*>(&window);
+    for (QAction* menu : main->menuBar()->actions()) keys << QKeySequence::mnemonic(menu->text()).toString();
+    for (QPushButton* button : window.findChildren<QPushButton*>())
+        if (!QKeySequence::mnemonic(button->text()).isEmpty())
+            keys << QKeySequence::mnemonic(button->text()).toString();
+    keys.removeDuplicates();
+    return keys;
+}
+
+TEST_F(MainWindowTest, TheManualListsEveryKeyOfTheWindow)
+{
+    const QString manual = manualKeys();
+    ASSERT_FALSE(manual.isEmpty());
+    const QStringList keys = windowKeys(*window());
+    EXPECT_TRUE(keys.contains("Ctrl+Shift+O") && keys.contains("Alt+S")) << keys.join(' ').toStdString();
+    for (const QString& key : keys) {
+        const QRegularExpression named(QStringLiteral("(^|[^\\w+])%1($|[^\\w+])").arg(QRegularExpression::escape(key)));
+        EXPECT_TRUE(manual.contains(named)) << key.toStdString() << " is not in trash-editor(1)";
+    }
+    // And the keys of a well.
+    for (const char* key : {"Enter", "Return", "Space", "Ctrl+V", "Ctrl+C", "Delete", "Backspace", "Menu"})
+        EXPECT_TRUE(manual.contains(QLatin1String(key))) << key;
 }
 
 }  // namespace
