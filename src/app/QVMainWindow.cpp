@@ -1,5 +1,6 @@
 #include "app/QVMainWindow.h"
 
+#include "app/QVAccessibility.h"
 #include "app/QVAppDelegate.h"
 #include "app/QVNewTrashWells.h"
 #include "app/QVTargetChoice.h"
@@ -93,7 +94,7 @@ NSMainInterface QVLoadMainWindow()
 
     auto delegate = std::make_unique<QVAppDelegate>(QVMakeChosenTrashTarget());
     const std::string panelTitle = delegate->target().panelTitle();
-    if (!panelTitle.empty()) ui.dockGroup->setTitle(QString::fromStdString(panelTitle));
+    if (!panelTitle.empty()) ui.dockGroup->setTitle(QVWindowTexts::targetPanelTitle(panelTitle));
     QMainWindow* shown = window.get();
     delegate->setStatusHandler([shown](const std::string& text) {
         shown->statusBar()->showMessage(QString::fromStdString(text));
@@ -109,6 +110,7 @@ NSMainInterface QVLoadMainWindow()
     connectAction(ui.defaultPicturesButton, delegate.get(), &QVAppDelegate::backToMacPro);
 
     wireNewTrash(*window, ui);
+    QVDescribeForAssistiveTechnology(*window, ui);
     QVLayOutMainWindow(*window, ui);
     // The first thing a user does is give the new Trash its full picture.
     ui.fullImage->setFocus(Qt::OtherFocusReason);

@@ -78,6 +78,14 @@ QString pictureFilterName()
     return Texts::tr("Pictures (PNG, JPEG, TIFF, WebP)");
 }
 
+QString targetPanelTitle(const std::string& title)
+{
+    // The targets' titles, for the catalogue.
+    [[maybe_unused]] static constexpr const char* kTitles[] = {
+        QT_TRANSLATE_NOOP("QVWindowTexts", "This desktop's Trash")};
+    return Texts::tr(title.c_str());
+}
+
 QString aboutTitle()
 {
     return Texts::tr("About Trash Editor");

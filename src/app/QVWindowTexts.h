@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <optional>
+#include <string>
 
 namespace QVWindowTexts {
 
@@ -31,6 +32,10 @@ QString openTitle(const QString& well);
 QString fullPicture();
 QString emptyPicture();
 QString pictureFilterName();
+
+// A target's title for the panel of its Trash, in the application's language where
+// the catalogue knows it.
+QString targetPanelTitle(const std::string& title);
 
 // Help › About.
 QString aboutTitle();

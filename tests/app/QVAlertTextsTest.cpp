@@ -9,12 +9,14 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <QTranslator>
+#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
@@ -178,6 +180,35 @@ TEST(TranslatedAlertTest, TheGermanCatalogueTranslatesTheAlertsAndKeepsTheirRule
     });
     NSRunAlertPanelWithDetail(refused.title, refused.message, refused.detail, text(QVAlertTexts::kOK));
     QCoreApplication::removeTranslator(&german);
+}
+
+// Every text of the editor has its German and its French translation, and the
+// catalogues the build made from them answer for the window's title.
+TEST(TranslationCatalogueTest, EveryTextIsTranslatedIntoGermanAndFrench)
+{
+    const std::pair<const char*, const char*> languages[] = {{"de", "Papierkorb-Editor"}, {"fr", "Éditeur de corbeille"}};
+    for (const auto& [language, title] : languages) {
+        QFile source(QStringLiteral(QV_SOURCE_DIR "/src/app/translations/trash-editor_%1.ts").arg(language));
+        ASSERT_TRUE(source.open(QIODevice::ReadOnly)) << language;
+        QXmlStreamReader xml(&source);
+        int messages = 0;
+        QString text;
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+            if (xml.name() == QLatin1String("source")) text = xml.readElementText();
+            if (xml.name() != QLatin1String("translation")) continue;
+            ++messages;
+            const bool unfinished = xml.attributes().value(QLatin1String("type")) == QLatin1String("unfinished");
+            EXPECT_FALSE(unfinished || xml.readElementText().isEmpty()) << language << ": " << text.toStdString();
+        }
+        EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+        EXPECT_GT(messages, 80) << language;
+
+        QTranslator catalogue;
+        ASSERT_TRUE(catalogue.load(QStringLiteral("trash-editor_%1").arg(language),
+                                   QStringLiteral(QV_BINARY_DIR "/bin/translations")));
+        EXPECT_EQ(catalogue.translate("QVMainWindow", "Trash Editor"), QString::fromUtf8(title));
+    }
 }
 
 }  // namespace

@@ -6,11 +6,14 @@
 #include "platform/foundation/TemporaryFolder.h"
 #include "platform/ui/UITestSupport.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDropEvent>
+#include <QGroupBox>
+#include <QLabel>
 #include <QFile>
 #include <QMainWindow>
 #include <QMenu>
@@ -405,6 +408,36 @@ TEST_F(MainWindowTest, TheMenusOfferOpenQuitAndAboutWithTheirKeys)
     ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
     QTest::keyClick(window(), Qt::Key_Q, Qt::ControlModifier);
     EXPECT_FALSE(window()->isVisible());
+}
+
+// What Qt hands assistive technology for each widget a user reaches; the real AT-SPI
+// client's view is tests/desktop/clients/EditorSessionTest.cpp.
+TEST_F(MainWindowTest, EveryControlHasARoleAndANameAndEachWellSaysWhatItHolds)
+{
+    QList<QWidget*> controls;
+    for (QWidget* widget : window()->findChildren<QWidget*>())
+        if (qobject_cast<QAbstractButton*>(widget) || qobject_cast<NSImageView*>(widget) ||
+            qobject_cast<QLabel*>(widget) || qobject_cast<QGroupBox*>(widget) || qobject_cast<QMenuBar*>(widget) ||
+            qobject_cast<QStatusBar*>(widget) || qobject_cast<QMenu*>(widget))
+            controls << widget;
+    ASSERT_GE(controls.size(), 20);
+    for (QWidget* control : controls) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+        ASSERT_TRUE(accessible) << control->objectName().toStdString();
+        EXPECT_NE(accessible->role(), QAccessible::NoRole) << control->objectName().toStdString();
+        EXPECT_NE(accessible->role(), QAccessible::Client) << control->objectName().toStdString();
+        EXPECT_FALSE(accessible->text(QAccessible::Name).isEmpty()) << control->objectName().toStdString();
+    }
+    QAccessibleInterface* full = QAccessible::queryAccessibleInterface(well("fullImage"));
+    EXPECT_EQ(full->role(), QAccessible::Graphic);
+    EXPECT_TRUE(full->state().focusable && full->state().editable);
+    EXPECT_EQ(full->text(QAccessible::Description), "empty");
+    well("fullImage")->setImage(patternImage(300, 200, 1));
+    EXPECT_EQ(full->text(QAccessible::Description), "300 × 200 picture");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(window()->findChild<QLabel*>("fullCaption"))
+                  ->text(QAccessible::Description),
+              "300 × 200 – must be 256 × 256");
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(well("currentImage"))->state().editable);
 }
 
 // The text of the manual page's KEYS section, formatting requests and all.

@@ -12,130 +12,148 @@
 <context>
     <name>NSImageView</name>
     <message>
-        <location filename="../../platform/ui/NSImageView.cpp" line="222"/>
+        <location filename="../../platform/ui/NSImageView.cpp" line="224"/>
         <source>Open…</source>
         <translation>Öffnen…</translation>
     </message>
     <message>
-        <location filename="../../platform/ui/NSImageView.cpp" line="223"/>
+        <location filename="../../platform/ui/NSImageView.cpp" line="225"/>
         <source>Paste</source>
         <translation>Einfügen</translation>
     </message>
     <message>
-        <location filename="../../platform/ui/NSImageView.cpp" line="224"/>
+        <location filename="../../platform/ui/NSImageView.cpp" line="226"/>
         <source>Clear</source>
         <translation>Leeren</translation>
     </message>
 </context>
 <context>
+    <name>QVAccessibility</name>
+    <message>
+        <location filename="../QVAccessibility.cpp" line="25"/>
+        <source>Menus</source>
+        <translation>Menüs</translation>
+    </message>
+    <message>
+        <location filename="../QVAccessibility.cpp" line="26"/>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <location filename="../QVAccessibility.cpp" line="29"/>
+        <source>More Menus</source>
+        <translation>Weitere Menüs</translation>
+    </message>
+</context>
+<context>
     <name>QVAlertTexts</name>
     <message>
-        <location filename="../QVAlertTexts.cpp" line="40"/>
+        <location filename="../QVAlertTexts.cpp" line="41"/>
         <source>%1: the well is empty.</source>
         <translation>%1: Das Feld ist leer.</translation>
     </message>
     <message>
-        <location filename="../QVAlertTexts.cpp" line="42"/>
+        <location filename="../QVAlertTexts.cpp" line="43"/>
         <source>%1: the picture is %2 pixels, not %3.</source>
         <translation>%1: Das Bild hat %2 Pixel, nicht %3.</translation>
     </message>
     <message>
-        <location filename="../QVAlertTexts.cpp" line="49"/>
+        <location filename="../QVAlertTexts.cpp" line="50"/>
         <source>nothing is there</source>
         <translation>dort ist nichts</translation>
     </message>
     <message>
-        <location filename="../QVAlertTexts.cpp" line="50"/>
+        <location filename="../QVAlertTexts.cpp" line="52"/>
         <source>it is not a folder that can be read</source>
         <translation>es ist kein lesbarer Ordner</translation>
     </message>
     <message>
-        <location filename="../QVAlertTexts.cpp" line="51"/>
+        <location filename="../QVAlertTexts.cpp" line="54"/>
         <source>the icon theme gives no user-trash and user-trash-full pictures</source>
         <translation>das Symbolthema liefert keine Bilder user-trash und user-trash-full</translation>
     </message>
     <message>
-        <location filename="../QVAlertTexts.cpp" line="52"/>
+        <location filename="../QVAlertTexts.cpp" line="57"/>
         <source>the desktop&apos;s icon-theme setting could not be read</source>
         <translation>die Symbolthema-Einstellung der Arbeitsumgebung konnte nicht gelesen werden</translation>
     </message>
     <message>
-        <location filename="../QVAlertTexts.cpp" line="55"/>
+        <location filename="../QVAlertTexts.cpp" line="60"/>
         <source>it holds no readable %1 trashempty@2x.png and trashfull@2x.png</source>
         <translation>er enthält keine lesbaren Dateien trashempty@2x.png und trashfull@2x.png mit %1</translation>
     </message>
     <message>
-        <location filename="../QVAlertTexts.cpp" line="60"/>
+        <location filename="../QVAlertTexts.cpp" line="66"/>
         <source>No Trash pictures could be read from %1: %2.</source>
         <translation>Aus %1 konnten keine Papierkorbbilder gelesen werden: %2.</translation>
     </message>
     <message>
-        <location filename="../QVAlertTexts.cpp" line="66"/>
+        <location filename="../QVAlertTexts.cpp" line="74"/>
         <source>No authorisation service (polkit) answered.</source>
         <translation>Kein Autorisierungsdienst (polkit) hat geantwortet.</translation>
     </message>
     <message>
-        <location filename="../QVAlertTexts.cpp" line="68"/>
+        <location filename="../QVAlertTexts.cpp" line="76"/>
         <source>An administrator&apos;s password is needed, and no authentication agent is running to ask for it.</source>
         <translation>Ein Administratorpasswort wird benötigt, aber kein Authentifizierungsagent läuft, der danach fragen könnte.</translation>
     </message>
     <message>
-        <location filename="../QVAlertTexts.cpp" line="69"/>
+        <location filename="../QVAlertTexts.cpp" line="80"/>
         <source>The administrator rights were refused.</source>
         <translation>Die Administratorrechte wurden verweigert.</translation>
     </message>
     <message>
-        <location filename="../QVAlertTexts.cpp" line="70"/>
+        <location filename="../QVAlertTexts.cpp" line="81"/>
         <source>The password dialog was closed.</source>
         <translation>Der Passwortdialog wurde geschlossen.</translation>
     </message>
     <message>
-        <location filename="../QVAlertTexts.cpp" line="77"/>
+        <location filename="../QVAlertTexts.cpp" line="88"/>
         <source>To edit the Trash without administrator rights, start &quot;%1&quot; (this desktop) or &quot;%2&quot; from the applications menu.</source>
         <translation>Um den Papierkorb ohne Administratorrechte zu bearbeiten, starten Sie „%1“ (diese Arbeitsumgebung) oder „%2“ aus dem Anwendungsmenü.</translation>
     </message>
     <message>
-        <location filename="../QVAlertTexts.cpp" line="79"/>
+        <location filename="../QVAlertTexts.cpp" line="92"/>
         <source>Trash Editor</source>
         <translation>Papierkorb-Editor</translation>
     </message>
     <message>
-        <location filename="../QVAlertTexts.cpp" line="80"/>
+        <location filename="../QVAlertTexts.cpp" line="93"/>
         <source>Trash Editor (Dock stand-in)</source>
         <translation>Papierkorb-Editor (Dock-Nachbildung)</translation>
     </message>
     <message>
-        <location filename="../QVAlertTexts.cpp" line="93"/>
+        <location filename="../QVAlertTexts.cpp" line="106"/>
         <source>Full Trash</source>
         <translation>Voller Papierkorb</translation>
     </message>
     <message>
-        <location filename="../QVAlertTexts.cpp" line="94"/>
+        <location filename="../QVAlertTexts.cpp" line="107"/>
         <source>Empty Trash</source>
         <translation>Leerer Papierkorb</translation>
     </message>
     <message>
-        <location filename="../QVAlertTexts.cpp" line="96"/>
+        <location filename="../QVAlertTexts.cpp" line="110"/>
         <source>Both pictures are %1, but they could not be reduced to %2.</source>
         <translation>Beide Bilder haben %1, konnten aber nicht auf %2 verkleinert werden.</translation>
     </message>
     <message>
-        <location filename="../QVAlertTexts.cpp" line="103"/>
+        <location filename="../QVAlertTexts.cpp" line="117"/>
         <source>Could not write %1: %2.</source>
         <translation>%1 konnte nicht geschrieben werden: %2.</translation>
     </message>
     <message>
-        <location filename="../QVAlertTexts.cpp" line="108"/>
+        <location filename="../QVAlertTexts.cpp" line="124"/>
         <source>The pictures could not be encoded as PNG files for %1; nothing was written.</source>
         <translation>Die Bilder konnten nicht als PNG-Dateien für %1 kodiert werden; es wurde nichts geschrieben.</translation>
     </message>
     <message>
-        <location filename="../QVAlertTexts.cpp" line="122"/>
+        <location filename="../QVAlertTexts.cpp" line="139"/>
         <source>The icon theme %1 was chosen since the Trash was last set, so the new Trash no longer shows. Apply it on top of %1?</source>
         <translation>Seit der Papierkorb zuletzt gesetzt wurde, ist das Symbolthema %1 gewählt worden, daher ist der neue Papierkorb nicht mehr zu sehen. Über %1 anwenden?</translation>
     </message>
     <message>
-        <location filename="../QVAlertTexts.cpp" line="132"/>
+        <location filename="../QVAlertTexts.cpp" line="151"/>
         <source>There are no Trash pictures to write.</source>
         <translation>Es gibt keine Papierkorbbilder zu schreiben.</translation>
     </message>
@@ -465,12 +483,17 @@
         <translation>Bilder (PNG, JPEG, TIFF, WebP)</translation>
     </message>
     <message>
-        <location filename="../QVWindowTexts.cpp" line="83"/>
+        <location filename="../QVWindowTexts.cpp" line="85"/>
+        <source>This desktop&apos;s Trash</source>
+        <translation>Der Papierkorb dieser Arbeitsumgebung</translation>
+    </message>
+    <message>
+        <location filename="../QVWindowTexts.cpp" line="91"/>
         <source>About Trash Editor</source>
         <translation>Über Papierkorb-Editor</translation>
     </message>
     <message>
-        <location filename="../QVWindowTexts.cpp" line="88"/>
+        <location filename="../QVWindowTexts.cpp" line="96"/>
         <source>Trash Editor %1
 
 Replaces the pictures the Dock shows for its Trash.</source>

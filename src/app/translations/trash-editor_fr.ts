@@ -12,130 +12,148 @@
 <context>
     <name>NSImageView</name>
     <message>
-        <location filename="../../platform/ui/NSImageView.cpp" line="222"/>
+        <location filename="../../platform/ui/NSImageView.cpp" line="224"/>
         <source>Open…</source>
         <translation>Ouvrir…</translation>
     </message>
     <message>
-        <location filename="../../platform/ui/NSImageView.cpp" line="223"/>
+        <location filename="../../platform/ui/NSImageView.cpp" line="225"/>
         <source>Paste</source>
         <translation>Coller</translation>
     </message>
     <message>
-        <location filename="../../platform/ui/NSImageView.cpp" line="224"/>
+        <location filename="../../platform/ui/NSImageView.cpp" line="226"/>
         <source>Clear</source>
         <translation>Vider</translation>
     </message>
 </context>
 <context>
+    <name>QVAccessibility</name>
+    <message>
+        <location filename="../QVAccessibility.cpp" line="25"/>
+        <source>Menus</source>
+        <translation>Menus</translation>
+    </message>
+    <message>
+        <location filename="../QVAccessibility.cpp" line="26"/>
+        <source>Status</source>
+        <translation>État</translation>
+    </message>
+    <message>
+        <location filename="../QVAccessibility.cpp" line="29"/>
+        <source>More Menus</source>
+        <translation>Autres menus</translation>
+    </message>
+</context>
+<context>
     <name>QVAlertTexts</name>
     <message>
-        <location filename="../QVAlertTexts.cpp" line="40"/>
+        <location filename="../QVAlertTexts.cpp" line="41"/>
         <source>%1: the well is empty.</source>
         <translation>%1 : l’emplacement est vide.</translation>
     </message>
     <message>
-        <location filename="../QVAlertTexts.cpp" line="42"/>
+        <location filename="../QVAlertTexts.cpp" line="43"/>
         <source>%1: the picture is %2 pixels, not %3.</source>
         <translation>%1 : l’image fait %2 pixels, et non %3.</translation>
     </message>
     <message>
-        <location filename="../QVAlertTexts.cpp" line="49"/>
+        <location filename="../QVAlertTexts.cpp" line="50"/>
         <source>nothing is there</source>
         <translation>il n’y a rien</translation>
     </message>
     <message>
-        <location filename="../QVAlertTexts.cpp" line="50"/>
+        <location filename="../QVAlertTexts.cpp" line="52"/>
         <source>it is not a folder that can be read</source>
         <translation>ce n’est pas un dossier lisible</translation>
     </message>
     <message>
-        <location filename="../QVAlertTexts.cpp" line="51"/>
+        <location filename="../QVAlertTexts.cpp" line="54"/>
         <source>the icon theme gives no user-trash and user-trash-full pictures</source>
         <translation>le thème d’icônes ne fournit pas d’images user-trash et user-trash-full</translation>
     </message>
     <message>
-        <location filename="../QVAlertTexts.cpp" line="52"/>
+        <location filename="../QVAlertTexts.cpp" line="57"/>
         <source>the desktop&apos;s icon-theme setting could not be read</source>
         <translation>le réglage du thème d’icônes du bureau n’a pas pu être lu</translation>
     </message>
     <message>
-        <location filename="../QVAlertTexts.cpp" line="55"/>
+        <location filename="../QVAlertTexts.cpp" line="60"/>
         <source>it holds no readable %1 trashempty@2x.png and trashfull@2x.png</source>
         <translation>il ne contient pas de fichiers trashempty@2x.png et trashfull@2x.png lisibles de %1</translation>
     </message>
     <message>
-        <location filename="../QVAlertTexts.cpp" line="60"/>
+        <location filename="../QVAlertTexts.cpp" line="66"/>
         <source>No Trash pictures could be read from %1: %2.</source>
         <translation>Aucune image de corbeille n’a pu être lue dans %1&#xa0;: %2.</translation>
     </message>
     <message>
-        <location filename="../QVAlertTexts.cpp" line="66"/>
+        <location filename="../QVAlertTexts.cpp" line="74"/>
         <source>No authorisation service (polkit) answered.</source>
         <translation>Aucun service d’autorisation (polkit) n’a répondu.</translation>
     </message>
     <message>
-        <location filename="../QVAlertTexts.cpp" line="68"/>
+        <location filename="../QVAlertTexts.cpp" line="76"/>
         <source>An administrator&apos;s password is needed, and no authentication agent is running to ask for it.</source>
         <translation>Le mot de passe d’un administrateur est nécessaire, et aucun agent d’authentification ne tourne pour le demander.</translation>
     </message>
     <message>
-        <location filename="../QVAlertTexts.cpp" line="69"/>
+        <location filename="../QVAlertTexts.cpp" line="80"/>
         <source>The administrator rights were refused.</source>
         <translation>Les droits d’administrateur ont été refusés.</translation>
     </message>
     <message>
-        <location filename="../QVAlertTexts.cpp" line="70"/>
+        <location filename="../QVAlertTexts.cpp" line="81"/>
         <source>The password dialog was closed.</source>
         <translation>La fenêtre du mot de passe a été fermée.</translation>
     </message>
     <message>
-        <location filename="../QVAlertTexts.cpp" line="77"/>
+        <location filename="../QVAlertTexts.cpp" line="88"/>
         <source>To edit the Trash without administrator rights, start &quot;%1&quot; (this desktop) or &quot;%2&quot; from the applications menu.</source>
         <translation>Pour modifier la corbeille sans droits d’administrateur, lancez «&#xa0;%1&#xa0;» (ce bureau) ou «&#xa0;%2&#xa0;» depuis le menu des applications.</translation>
     </message>
     <message>
-        <location filename="../QVAlertTexts.cpp" line="79"/>
+        <location filename="../QVAlertTexts.cpp" line="92"/>
         <source>Trash Editor</source>
         <translation>Éditeur de corbeille</translation>
     </message>
     <message>
-        <location filename="../QVAlertTexts.cpp" line="80"/>
+        <location filename="../QVAlertTexts.cpp" line="93"/>
         <source>Trash Editor (Dock stand-in)</source>
         <translation>Éditeur de corbeille (Dock de substitution)</translation>
     </message>
     <message>
-        <location filename="../QVAlertTexts.cpp" line="93"/>
+        <location filename="../QVAlertTexts.cpp" line="106"/>
         <source>Full Trash</source>
         <translation>Corbeille pleine</translation>
     </message>
     <message>
-        <location filename="../QVAlertTexts.cpp" line="94"/>
+        <location filename="../QVAlertTexts.cpp" line="107"/>
         <source>Empty Trash</source>
         <translation>Corbeille vide</translation>
     </message>
     <message>
-        <location filename="../QVAlertTexts.cpp" line="96"/>
+        <location filename="../QVAlertTexts.cpp" line="110"/>
         <source>Both pictures are %1, but they could not be reduced to %2.</source>
         <translation>Les deux images font %1, mais elles n’ont pas pu être réduites à %2.</translation>
     </message>
     <message>
-        <location filename="../QVAlertTexts.cpp" line="103"/>
+        <location filename="../QVAlertTexts.cpp" line="117"/>
         <source>Could not write %1: %2.</source>
         <translation>Impossible d’écrire %1&#xa0;: %2.</translation>
     </message>
     <message>
-        <location filename="../QVAlertTexts.cpp" line="108"/>
+        <location filename="../QVAlertTexts.cpp" line="124"/>
         <source>The pictures could not be encoded as PNG files for %1; nothing was written.</source>
         <translation>Les images n’ont pas pu être encodées en fichiers PNG pour %1&#xa0;; rien n’a été écrit.</translation>
     </message>
     <message>
-        <location filename="../QVAlertTexts.cpp" line="122"/>
+        <location filename="../QVAlertTexts.cpp" line="139"/>
         <source>The icon theme %1 was chosen since the Trash was last set, so the new Trash no longer shows. Apply it on top of %1?</source>
         <translation>Le thème d’icônes %1 a été choisi depuis que la corbeille a été définie, la nouvelle corbeille ne s’affiche donc plus. L’appliquer par-dessus %1&#xa0;?</translation>
     </message>
     <message>
-        <location filename="../QVAlertTexts.cpp" line="132"/>
+        <location filename="../QVAlertTexts.cpp" line="151"/>
         <source>There are no Trash pictures to write.</source>
         <translation>Il n’y a aucune image de corbeille à écrire.</translation>
     </message>
@@ -465,12 +483,17 @@
         <translation>Images (PNG, JPEG, TIFF, WebP)</translation>
     </message>
     <message>
-        <location filename="../QVWindowTexts.cpp" line="83"/>
+        <location filename="../QVWindowTexts.cpp" line="85"/>
+        <source>This desktop&apos;s Trash</source>
+        <translation>La corbeille de ce bureau</translation>
+    </message>
+    <message>
+        <location filename="../QVWindowTexts.cpp" line="91"/>
         <source>About Trash Editor</source>
         <translation>À propos de l’Éditeur de corbeille</translation>
     </message>
     <message>
-        <location filename="../QVWindowTexts.cpp" line="88"/>
+        <location filename="../QVWindowTexts.cpp" line="96"/>
         <source>Trash Editor %1
 
 Replaces the pictures the Dock shows for its Trash.</source>

@@ -1,5 +1,6 @@
 #include "platform/ui/NSImageView.h"
 
+#include "platform/ui/NSImageViewAccessibility.h"
 #include "platform/ui/NSImagePasteboard.h"
 #include "platform/ui/QImageBridge.h"
 
@@ -34,6 +35,7 @@ QRectF fittedRect(QSizeF natural, const QRectF& bounds)
 
 NSImageView::NSImageView(QWidget* parent) : QFrame(parent)
 {
+    NSImageViewInstallAccessibility();
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     setLineWidth(2);
     setMinimumSize(64, 64);
