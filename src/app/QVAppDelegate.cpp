@@ -2,6 +2,7 @@
 
 #include "app/QVAlertTexts.h"
 #include "app/QVPictureSize.h"
+#include "app/QVStatusTexts.h"
 #include "platform/foundation/NSLog.h"
 #include "platform/ui/NSAlertPanel.h"
 #include "platform/ui/NSImageView.h"
@@ -9,6 +10,8 @@
 #include "trash/QVDockTarget.h"
 
 namespace {
+
+using QVAlertTexts::text;
 
 // The default pictures among the application's resources.
 constexpr const char* kDefaultFullPicture = "trashfull@2x.png";
@@ -40,15 +43,20 @@ void QVAppDelegate::showStatus(const std::string& text) const
     if (status_ && !text.empty()) status_(text);
 }
 
-void QVAppDelegate::writeBackup()
+bool QVAppDelegate::writeBackup(std::string& cause)
 {
     if (!backup_) {
         NSLog(QVAlertTexts::nothingToBackUpLog(backupUnread_));
-        return;
+        cause = QVAlertTexts::unreadFoldersDetail(backupUnread_);
+        return false;
     }
-    QVTrashFailure cause;
-    if (!target_->writeBackup(*backup_, cause))
-        NSLog(QVAlertTexts::backupNotWrittenLog(target_->backupLocation(), QVAlertTexts::failureDetail(cause)));
+    QVTrashFailure failure;
+    if (!target_->writeBackup(*backup_, failure)) {
+        cause = QVAlertTexts::failureDetail(failure);
+        NSLog(QVAlertTexts::backupNotWrittenLog(target_->backupLocation(), cause));
+        return false;
+    }
+    return true;
 }
 
 void QVAppDelegate::applicationDidFinishLaunching(const NSNotification&)
@@ -58,7 +66,8 @@ void QVAppDelegate::applicationDidFinishLaunching(const NSNotification&)
     if (!backup_) {
         backup_ = target_->readCurrent(unread);
         backupUnread_ = backup_ ? std::vector<QVAlertTexts::UnreadFolder>{} : unread;
-        writeBackup();
+        std::string cause;
+        (void)writeBackup(cause);
         current_ = backup_;
     } else {
         backupUnread_.clear();
@@ -75,14 +84,15 @@ void QVAppDelegate::applicationDidFinishLaunching(const NSNotification&)
 void QVAppDelegate::followChangesMadeElsewhere()
 {
     if (const std::optional<std::string> theme = target_->themeChangedElsewhere()) {
-        const int answer = NSRunAlertPanel(QVAlertTexts::kThemeChangedTitle,
-                                           QVAlertTexts::themeChangedMessage(*theme).c_str(), QVAlertTexts::kApply,
-                                           QVAlertTexts::kNotNow);
+        const int answer =
+            NSRunAlertPanel(text(QVAlertTexts::kThemeChangedTitle), QVAlertTexts::themeChangedMessage(*theme),
+                            text(QVAlertTexts::kApply), text(QVAlertTexts::kNotNow));
         if (answer == NSAlertDefaultReturn) {
             QVTrashFailure cause;
             if (!target_->reapplyOverCurrentTheme(cause)) {
-                NSRunAlertPanelWithDetail(QVAlertTexts::kOverwriteErrorTitle, QVAlertTexts::kOverwriteErrorMessage,
-                                          QVAlertTexts::failureDetail(cause), QVAlertTexts::kOK);
+                NSRunAlertPanelWithDetail(text(QVAlertTexts::kOverwriteErrorTitle),
+                                          text(QVAlertTexts::kOverwriteErrorMessage),
+                                          QVAlertTexts::failureDetail(cause), text(QVAlertTexts::kOK));
             } else {
                 target_->restartNecessaryServices();
                 std::vector<QVAlertTexts::UnreadFolder> ignored;
@@ -108,8 +118,8 @@ void QVAppDelegate::setIconPressed(QObject*)
         const std::string detail =
             QVAlertTexts::inputErrorDetail(QVPictureSizeInPixels(fullImage_ ? fullImage_->image().get() : nullptr),
                                            QVPictureSizeInPixels(emptyImage_ ? emptyImage_->image().get() : nullptr));
-        NSRunAlertPanelWithDetail(QVAlertTexts::kInputErrorTitle, QVAlertTexts::kInputErrorMessage, detail,
-                                  QVAlertTexts::kOK);
+        NSRunAlertPanelWithDetail(text(QVAlertTexts::kInputErrorTitle), text(QVAlertTexts::kInputErrorMessage),
+                                  detail, text(QVAlertTexts::kOK));
         return;
     }
     setTrashIcon(std::move(icon));
@@ -121,25 +131,28 @@ void QVAppDelegate::setTrashIcon(std::shared_ptr<QVSimpleTrashIcon> icon)
     QVTrashFailure cause;
     if (!icon) cause.message = QVAlertTexts::unreadFoldersDetail(backupUnread_);
     if (!icon || !target_->writeSet(*icon, cause)) {
-        NSRunAlertPanelWithDetail(QVAlertTexts::kOverwriteErrorTitle, QVAlertTexts::kOverwriteErrorMessage,
-                                  QVAlertTexts::failureDetail(cause), QVAlertTexts::kOK);
+        NSRunAlertPanelWithDetail(text(QVAlertTexts::kOverwriteErrorTitle), text(QVAlertTexts::kOverwriteErrorMessage),
+                                  QVAlertTexts::failureDetail(cause), text(QVAlertTexts::kOK));
         return;
     }
     current_ = std::move(icon);
     show(currentImage_, current_);
     target_->restartNecessaryServices();
-    showStatus(target_->takeNotice());
+    showStatus(QVStatusTexts::withNotice(QVStatusTexts::trashSet(target_->trashLocation()), target_->takeNotice()));
 }
 
 void QVAppDelegate::makeBackup(QObject*)
 {
-    int answer = NSRunAlertPanel(QVAlertTexts::kBackupQuestionTitle, QVAlertTexts::kBackupQuestionMessage,
-                                 QVAlertTexts::kCancel, QVAlertTexts::kContinue);
+    int answer = NSRunAlertPanel(text(QVAlertTexts::kBackupQuestionTitle), text(QVAlertTexts::kBackupQuestionMessage),
+                                 text(QVAlertTexts::kCancel), text(QVAlertTexts::kContinue));
     if (answer == NSAlertDefaultReturn) return;
     backupUnread_.clear();
     backup_ = target_->readCurrent(backupUnread_);
-    writeBackup();
+    std::string cause;
+    const bool made = writeBackup(cause);
     show(backupImage_, backup_);
+    showStatus(made ? QVStatusTexts::backupMade(target_->backupLocation())
+                    : QVStatusTexts::backupNotMade(target_->backupLocation(), cause));
 }
 
 void QVAppDelegate::restoreFromBackup(QObject*)
@@ -152,14 +165,15 @@ void QVAppDelegate::restore()
     QVTrashFailure cause;
     if (!backup_) cause.message = QVAlertTexts::unreadFoldersDetail(backupUnread_);
     if (!backup_ || !target_->restoreBackup(*backup_, cause)) {
-        NSRunAlertPanelWithDetail(QVAlertTexts::kOverwriteErrorTitle, QVAlertTexts::kOverwriteErrorMessage,
-                                  QVAlertTexts::failureDetail(cause), QVAlertTexts::kOK);
+        NSRunAlertPanelWithDetail(text(QVAlertTexts::kOverwriteErrorTitle), text(QVAlertTexts::kOverwriteErrorMessage),
+                                  QVAlertTexts::failureDetail(cause), text(QVAlertTexts::kOK));
         return;
     }
     current_ = backup_;
     show(currentImage_, current_);
     target_->restartNecessaryServices();
-    showStatus(target_->takeNotice());
+    showStatus(QVStatusTexts::withNotice(QVStatusTexts::backupRestored(target_->trashLocation()),
+                                         target_->takeNotice()));
 }
 
 void QVAppDelegate::backToMacPro(QObject*)

@@ -66,8 +66,8 @@ public:
 private:
     // Writes the backup set into the backup folder. The flow goes on whatever the
     // result, but a failure, or a backup that there was nothing to make from, is
-    // logged: a missing backup must not go unnoticed.
-    void writeBackup();
+    // logged and false with `cause` in words: a missing backup must not go unnoticed.
+    bool writeBackup(std::string& cause);
     // Restoring: the backup written back as the target restores it.
     void restore();
     void showStatus(const std::string& text) const;

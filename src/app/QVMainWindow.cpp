@@ -1,8 +1,10 @@
 #include "app/QVMainWindow.h"
 
+#include "app/QVAccessibility.h"
 #include "app/QVAppDelegate.h"
 #include "app/QVNewTrashWells.h"
 #include "app/QVTargetChoice.h"
+#include "app/QVTranslations.h"
 #include "app/QVWindowLayout.h"
 #include "app/QVWindowTexts.h"
 #include "platform/appkit/NSApplicationResources.h"
@@ -69,8 +71,8 @@ void wireNewTrash(QMainWindow& window, Ui::QVMainWindow& ui)
                                                  QSettings::IniFormat, &window)
                          .release();
     auto* wells = std::make_unique<QVNewTrashWells>(window, *settings).release();
-    wells->addWell(*ui.fullImage, *ui.fullCaption, ui.fullLabel->text(), QStringLiteral("full Trash"));
-    wells->addWell(*ui.emptyImage, *ui.emptyCaption, ui.emptyLabel->text(), QStringLiteral("empty Trash"));
+    wells->addWell(*ui.fullImage, *ui.fullCaption, ui.fullLabel->text(), QVWindowTexts::fullPicture());
+    wells->addWell(*ui.emptyImage, *ui.emptyCaption, ui.emptyLabel->text(), QVWindowTexts::emptyPicture());
     NSImageView* full = ui.fullImage;
     NSImageView* empty = ui.emptyImage;
     QObject::connect(ui.openFullAction, &QAction::triggered, wells, [wells, full] { wells->open(*full); });
@@ -83,6 +85,7 @@ void wireNewTrash(QMainWindow& window, Ui::QVMainWindow& ui)
 
 NSMainInterface QVLoadMainWindow()
 {
+    QVInstallTranslations();
     auto window = std::make_unique<QMainWindow>();
     Ui::QVMainWindow ui;
     ui.setupUi(window.get());
@@ -91,7 +94,7 @@ NSMainInterface QVLoadMainWindow()
 
     auto delegate = std::make_unique<QVAppDelegate>(QVMakeChosenTrashTarget());
     const std::string panelTitle = delegate->target().panelTitle();
-    if (!panelTitle.empty()) ui.dockGroup->setTitle(QString::fromStdString(panelTitle));
+    if (!panelTitle.empty()) ui.dockGroup->setTitle(QVWindowTexts::targetPanelTitle(panelTitle));
     QMainWindow* shown = window.get();
     delegate->setStatusHandler([shown](const std::string& text) {
         shown->statusBar()->showMessage(QString::fromStdString(text));
@@ -107,6 +110,7 @@ NSMainInterface QVLoadMainWindow()
     connectAction(ui.defaultPicturesButton, delegate.get(), &QVAppDelegate::backToMacPro);
 
     wireNewTrash(*window, ui);
+    QVDescribeForAssistiveTechnology(*window, ui);
     QVLayOutMainWindow(*window, ui);
     // The first thing a user does is give the new Trash its full picture.
     ui.fullImage->setFocus(Qt::OtherFocusReason);

@@ -63,6 +63,8 @@ void QVNewTrashWells::open(NSImageView& well)
 void QVNewTrashWells::showCaption(const NSImageView& well, QLabel& caption)
 {
     caption.setText(QVWindowTexts::caption(QVPictureSizeInPixels(well.image().get())));
+    // Its accessible name says what it is; what it says goes in the description.
+    caption.setAccessibleDescription(caption.text());
 }
 
 void QVNewTrashWells::showStatus(const QString& message)

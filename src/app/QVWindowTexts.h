@@ -1,12 +1,13 @@
 #pragma once
 // The texts of the main window that are not alerts: placeholders, captions, status
-// messages, dialog titles and the About box.
+// messages, dialog titles and the About box, translated in the context "QVWindowTexts".
 
 #include "app/QVPictureSize.h"
 
 #include <QString>
 
 #include <optional>
+#include <string>
 
 namespace QVWindowTexts {
 
@@ -15,6 +16,8 @@ QString placeholder(const QString& picture);
 // Under a New Trash well: its picture's size in pixels and whether it fits, e.g.
 // "300 × 200 – must be 256 × 256"; nothing for an empty well.
 QString caption(const std::optional<QVPixelSize>& size);
+// What a well holds, for assistive technology: "256 × 256 picture", or "empty".
+QString wellDescription(const std::optional<QVPixelSize>& size);
 // The widest caption the window makes room for; longer ones are cut.
 QString widestCaption();
 
@@ -25,7 +28,14 @@ QString openRefused(const QString& file, const QString& well);
 
 // The open dialog.
 QString openTitle(const QString& well);
+// The wells' names within texts ("full Trash").
+QString fullPicture();
+QString emptyPicture();
 QString pictureFilterName();
+
+// A target's title for the panel of its Trash, in the application's language where
+// the catalogue knows it.
+QString targetPanelTitle(const std::string& title);
 
 // Help › About.
 QString aboutTitle();

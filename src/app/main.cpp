@@ -6,6 +6,7 @@
 #include "app/QVAppDelegate.h"
 #include "app/QVDockPresence.h"
 #include "app/QVSingleInstance.h"
+#include "app/QVRefusedStart.h"
 #include "app/QVSuperuserBuses.h"
 #include "app/QVTargetChoice.h"
 #include "app/QVVectorPicture.h"
@@ -130,9 +131,8 @@ int main(int argc, char** argv)
             kAuthorizationFlagInteractionAllowed | kAuthorizationFlagExtendRights | kAuthorizationFlagPreAuthorize;
         status = AuthorizationCopyRights(authorization, &rights, nullptr, flags, nullptr);
         if (status != errAuthorizationSuccess) {
-            NSRunAlertPanel(QVAlertTexts::kNoAdminTitle, QVAlertTexts::kNoAdminMessage, QVAlertTexts::kOK);
             AuthorizationFree(authorization, kAuthorizationFlagDefaults);
-            return 1;
+            return QVRefuseStart(status);
         }
 
         // The kernel's path of this executable, not argv[0], which the caller chose.

@@ -140,6 +140,12 @@ std::string QVDesktopTarget::backupLocation() const
     return backupFolder();
 }
 
+std::string QVDesktopTarget::trashLocation() const
+{
+    const std::optional<std::string> theme = currentTheme();
+    return theme ? "icon theme " + *theme + " in " + setting_->description() : setting_->description();
+}
+
 std::shared_ptr<QVSimpleTrashIcon> QVDesktopTarget::readThemePictures(const std::string& theme)
 {
     auto set = std::make_shared<QVSimpleTrashIcon>();
@@ -273,14 +279,9 @@ void QVDesktopTarget::restartDockUnlessLive()
 
 void QVDesktopTarget::restartNecessaryServices()
 {
+    // What was done and where, the editor says itself (trashLocation); the notice only
+    // adds what kept the dock from showing it.
     restartDockUnlessLive();
-    if (notice_.empty()) {
-        const std::optional<std::string> theme = currentTheme();
-        notice_ = theme && isOurTheme(*theme) ? "The new Trash shows: icon theme " + *theme + " in " +
-                                                    setting_->description() + "."
-                                              : "The Trash is as the backup shows: " + setting_->description() +
-                                                    " is as it was.";
-    }
     // Only once the setting names the new folder and the dock has read it does the
     // folder it replaced go.
     if (!previousFolder_.empty()) removeOurTheme(previousFolder_);

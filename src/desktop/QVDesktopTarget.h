@@ -43,6 +43,7 @@ public:
     std::string panelTitle() const override;
     std::string launchStatus() const override;
     std::string backupLocation() const override;
+    std::string trashLocation() const override;
 
     std::shared_ptr<QVSimpleTrashIcon> readBackup(std::vector<QVUnreadFolder>& unread) override;
     std::shared_ptr<QVSimpleTrashIcon> readCurrent(std::vector<QVUnreadFolder>& unread) override;

@@ -15,6 +15,7 @@ public:
     std::string panelTitle() const override { return {}; }
     std::string launchStatus() const override { return {}; }
     std::string backupLocation() const override;
+    std::string trashLocation() const override { return dockResourcesPath(); }
 
     std::shared_ptr<QVSimpleTrashIcon> readBackup(std::vector<QVUnreadFolder>& unread) override;
     std::shared_ptr<QVSimpleTrashIcon> readCurrent(std::vector<QVUnreadFolder>& unread) override;

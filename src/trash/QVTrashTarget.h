@@ -42,8 +42,11 @@ public:
     virtual std::string panelTitle() const = 0;
     // What the status line says at start; empty says nothing.
     virtual std::string launchStatus() const = 0;
-    // Where the backup lives, for the log lines about it.
+    // Where the backup lives, for the status and log lines about it.
     virtual std::string backupLocation() const = 0;
+    // Where the Trash shown lives, for the status line after a set or a restore: the
+    // Dock's folder, or the icon theme and the setting that names it.
+    virtual std::string trashLocation() const = 0;
 
     // The backup set, or null with the places that gave none added to `unread`.
     virtual std::shared_ptr<QVSimpleTrashIcon> readBackup(std::vector<QVUnreadFolder>& unread) = 0;

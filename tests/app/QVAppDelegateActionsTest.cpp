@@ -7,7 +7,11 @@
 #include "platform/ui/UITestSupport.h"
 #include "trash/QVSimpleTrashIcon.h"
 
+#include <QMainWindow>
+#include <QStatusBar>
+
 #include <filesystem>
+#include <functional>
 
 namespace fs = std::filesystem;
 
@@ -32,7 +36,9 @@ void expectAlert(const AlertAnswerer& answerer, const char* title, const char* m
 {
     ASSERT_EQ(answerer.seen().size(), 1u);
     const SeenAlert& alert = answerer.seen()[0];
-    EXPECT_EQ(alert.title, title);
+    // The window is named after the application; the title is the alert's heading.
+    EXPECT_EQ(alert.title, "Trash Editor");
+    EXPECT_EQ(alert.text, title);
     EXPECT_EQ(alert.informativeText, message);
     QStringList shown = alert.buttons;
     shown.sort();
@@ -96,11 +102,11 @@ const InputCase kBadInputs[] = {
     {"FullWellEmpty", 0, 256, "Full Trash: the well is empty."},
     {"EmptyWellEmpty", 256, 0, "Empty Trash: the well is empty."},
     {"BothTooSmall", 128, 128,
-     "Full Trash: the picture is 128 × 128 pixels, not 256 × 256.\n"
-     "Empty Trash: the picture is 128 × 128 pixels, not 256 × 256."},
-    {"OneTooLarge", 256, 257, "Empty Trash: the picture is 257 × 257 pixels, not 256 × 256."},
+     "Full Trash: the picture is 128x128 pixels, not 256x256.\n"
+     "Empty Trash: the picture is 128x128 pixels, not 256x256."},
+    {"OneTooLarge", 256, 257, "Empty Trash: the picture is 257x257 pixels, not 256x256."},
     {"OneEmptyOneTooSmall", 0, 255,
-     "Full Trash: the well is empty.\nEmpty Trash: the picture is 255 × 255 pixels, not 256 × 256."},
+     "Full Trash: the well is empty.\nEmpty Trash: the picture is 255x255 pixels, not 256x256."},
 };
 INSTANTIATE_TEST_SUITE_P(Inputs, BadInputTest, ::testing::ValuesIn(kBadInputs),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -314,6 +320,48 @@ TEST_F(ActionsTest, TheBackupKeepsTheDocksOwnFilesAndARestoreBringsThemBackByteF
 
     EXPECT_EQ(bytesInFolder(kDock), dockFiles);
 }
+
+// What the status line says after each button: what was done, and where.
+struct StatusCase {
+    const char* name;
+    std::function<void()> prepare;  // before the launch
+    const char* button;
+    QStringList answers;  // to the alerts the button brings up
+    std::string status;
+};
+
+void PrintTo(const StatusCase& c, std::ostream* out) { *out << c.name; }
+
+const StatusCase kStatusCases[] = {
+    {"SetNewTrash", [] {}, "setIconButton", {}, "New Trash set: " + kDock + "."},
+    {"RestoreBackup", [] {}, "restoreButton", {}, "Backup restored: " + kDock + "."},
+    {"MakeBackup", [] {}, "makeBackupButton", {"Continue"}, "Backup made: " + kBackup + "."},
+    {"MakeBackupThatCannotBeWritten", [] { writeText(kBackup, "a file, not a folder"); }, "makeBackupButton",
+     {"Continue"},
+     "No backup was made in " + kBackup + ". Could not write " + kBackup + "/trashempty@2x.png: Not a directory."},
+};
+
+class StatusLineTest : public AppTest, public ::testing::WithParamInterface<StatusCase> {};
+
+TEST_P(StatusLineTest, SaysWhatWasDoneAndWhere)
+{
+    GetParam().prepare();
+    launch();
+    well("fullImage")->setImage(opaqueImage(256, 3));
+    well("emptyImage")->setImage(opaqueImage(256, 4));
+    auto* main = qobject_cast<QMainWindow*>(window());
+    ASSERT_TRUE(main);
+    main->statusBar()->clearMessage();
+    {
+        AlertAnswerer answerer(GetParam().answers);
+        StandardErrorCapture log;
+        press(GetParam().button);
+        EXPECT_EQ(answerer.seen().size(), static_cast<std::size_t>(GetParam().answers.size()));
+    }
+    EXPECT_EQ(main->statusBar()->currentMessage().toStdString(), GetParam().status);
+}
+INSTANTIATE_TEST_SUITE_P(Buttons, StatusLineTest, ::testing::ValuesIn(kStatusCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ActionsTest, DefaultPicturesFillOnlyTheInputWells)
 {

@@ -105,7 +105,7 @@ TEST_F(LaunchTest, AnUnreadableDockAtFirstLaunchLeavesBothWellsEmptyAndSaysWhy)
     EXPECT_TRUE(namesIn(kBackup).empty());
 
     const std::string backupWhy = "No Trash pictures could be read from " + kBackup +
-                                  ": it holds no readable 256 × 256 trashempty@2x.png and trashfull@2x.png.";
+                                  ": it holds no readable 256\u00A0×\u00A0256 trashempty@2x.png and trashfull@2x.png.";
     const std::string dockWhy = "No Trash pictures could be read from " + kDock + ": nothing is there.";
     EXPECT_EQ(log.text(), "Trash Editor: no backup was made. " + backupWhy + " " + dockWhy + "\n");
     AlertAnswerer answerer({"OK"});

@@ -6,17 +6,22 @@
 #include "platform/foundation/TemporaryFolder.h"
 #include "platform/ui/UITestSupport.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDropEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QFile>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
@@ -71,6 +76,8 @@ void PrintTo(const Way& way, std::ostream* out) { *out << way.name; }
 
 const Way kWays[] = {
     {"CtrlO", "fullImage", [](QWidget& window, NSImageView&) { QTest::keyClick(&window, Qt::Key_O, Qt::ControlModifier); }},
+    {"CtrlShiftO", "emptyImage",
+     [](QWidget& window, NSImageView&) { QTest::keyClick(&window, Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier); }},
     {"FileMenuEmpty", "emptyImage",
      [](QWidget& window, NSImageView&) { window.findChild<QAction*>("openEmptyAction")->trigger(); }},
     {"DoubleClick", "fullImage", [](QWidget&, NSImageView& well) { QTest::mouseDClick(&well, Qt::LeftButton); }},
@@ -342,6 +349,35 @@ TEST_F(MainWindowTest, TheFocusStartsOnTheFullTrashWell)
     EXPECT_EQ(QApplication::focusWidget(), well("emptyImage"));
 }
 
+// The mark is the well's own: the style draws a focus frame only after a key moved the
+// focus, and at launch none has.
+TEST_F(MainWindowTest, TheWellFocusedAtLaunchShowsAFocusMark)
+{
+    NSImageView* full = well("fullImage");
+    ASSERT_EQ(QApplication::focusWidget(), full);
+    ASSERT_FALSE(window()->testAttribute(Qt::WA_KeyboardFocusChange)) << "no key has moved the focus yet";
+    const QImage focused = full->grab().toImage();
+    well("emptyImage")->setFocus(Qt::OtherFocusReason);
+    ASSERT_FALSE(full->hasFocus());
+    const QImage unfocused = full->grab().toImage();
+    ASSERT_EQ(focused.size(), unfocused.size());
+
+    // The mark runs along the inside of the bezel in the highlight colour, on all four
+    // sides, and leaves the middle (the placeholder's place) alone.
+    const QColor highlight = full->palette().color(QPalette::Active, QPalette::Highlight);
+    const qreal ratio = focused.devicePixelRatio();
+    const QRect inside = full->contentsRect();
+    const QPoint sides[] = {{inside.center().x(), inside.top() + 2}, {inside.center().x(), inside.bottom() - 2},
+                            {inside.left() + 2, inside.center().y()}, {inside.right() - 2, inside.center().y()}};
+    for (const QPoint& side : sides) {
+        const QPoint pixel = (QPointF(side) * ratio).toPoint();
+        EXPECT_EQ(focused.pixelColor(pixel).rgb(), highlight.rgb()) << side.x() << "," << side.y();
+        EXPECT_NE(unfocused.pixelColor(pixel).rgb(), highlight.rgb()) << side.x() << "," << side.y();
+    }
+    const QPoint middle = (QPointF(inside.center()) * ratio).toPoint();
+    EXPECT_EQ(focused.pixelColor(middle), unfocused.pixelColor(middle));
+}
+
 TEST_F(MainWindowTest, TheMenusOfferOpenQuitAndAboutWithTheirKeys)
 {
     auto* main = qobject_cast<QMainWindow*>(window());
@@ -354,6 +390,8 @@ TEST_F(MainWindowTest, TheMenusOfferOpenQuitAndAboutWithTheirKeys)
         file << (action->isSeparator() ? QStringLiteral("-") : action->text());
     EXPECT_EQ(file, QStringList({"Open &Full Trash…", "Open &Empty Trash…", "-", "&Quit"}));
     EXPECT_EQ(window()->findChild<QAction*>("openFullAction")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
+    EXPECT_EQ(window()->findChild<QAction*>("openEmptyAction")->shortcut(),
+              QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
     EXPECT_EQ(window()->findChild<QAction*>("quitAction")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
 
     QString about;
@@ -370,6 +408,78 @@ TEST_F(MainWindowTest, TheMenusOfferOpenQuitAndAboutWithTheirKeys)
     ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
     QTest::keyClick(window(), Qt::Key_Q, Qt::ControlModifier);
     EXPECT_FALSE(window()->isVisible());
+}
+
+// What Qt hands assistive technology for each widget a user reaches; the real AT-SPI
+// client's view is tests/desktop/clients/EditorSessionTest.cpp.
+TEST_F(MainWindowTest, EveryControlHasARoleAndANameAndEachWellSaysWhatItHolds)
+{
+    QList<QWidget*> controls;
+    for (QWidget* widget : window()->findChildren<QWidget*>())
+        if (qobject_cast<QAbstractButton*>(widget) || qobject_cast<NSImageView*>(widget) ||
+            qobject_cast<QLabel*>(widget) || qobject_cast<QGroupBox*>(widget) || qobject_cast<QMenuBar*>(widget) ||
+            qobject_cast<QStatusBar*>(widget) || qobject_cast<QMenu*>(widget))
+            controls << widget;
+    ASSERT_GE(controls.size(), 20);
+    for (QWidget* control : controls) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+        ASSERT_TRUE(accessible) << control->objectName().toStdString();
+        EXPECT_NE(accessible->role(), QAccessible::NoRole) << control->objectName().toStdString();
+        EXPECT_NE(accessible->role(), QAccessible::Client) << control->objectName().toStdString();
+        EXPECT_FALSE(accessible->text(QAccessible::Name).isEmpty()) << control->objectName().toStdString();
+    }
+    QAccessibleInterface* full = QAccessible::queryAccessibleInterface(well("fullImage"));
+    EXPECT_EQ(full->role(), QAccessible::Graphic);
+    EXPECT_TRUE(full->state().focusable && full->state().editable);
+    EXPECT_EQ(full->text(QAccessible::Description), "empty");
+    well("fullImage")->setImage(patternImage(300, 200, 1));
+    EXPECT_EQ(full->text(QAccessible::Description), "300 × 200 picture");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(window()->findChild<QLabel*>("fullCaption"))
+                  ->text(QAccessible::Description),
+              "300 × 200 – must be 256 × 256");
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(well("currentImage"))->state().editable);
+}
+
+// The text of the manual page's KEYS section, formatting requests and all.
+QString manualKeys()
+{
+    QFile page(QStringLiteral(QV_SOURCE_DIR "/src/app/session/man/trash-editor.1"));
+    if (!page.open(QIODevice::ReadOnly)) return {};
+    const QString text = QString::fromUtf8(page.readAll());
+    const qsizetype start = text.indexOf(QLatin1String("\n.SH KEYS\n"));
+    const qsizetype end = text.indexOf(QLatin1String("\n.SH "), start + 1);
+    return start < 0 ? QString() : text.mid(start, end < 0 ? -1 : end - start);
+}
+
+// Every key of the window, as the manual writes it ("Ctrl+Shift+O", "Alt+S"): each
+// action's shortcut and each menu's and button's mnemonic.
+QStringList windowKeys(QWidget& window)
+{
+    QStringList keys;
+    for (QAction* action : window.findChildren<QAction*>())
+        for (const QKeySequence& shortcut : action->shortcuts()) keys << shortcut.toString(QKeySequence::PortableText);
+    auto* main = qobject_cast<QMainWindow*>(&window);
+    for (QAction* menu : main->menuBar()->actions()) keys << QKeySequence::mnemonic(menu->text()).toString();
+    for (QPushButton* button : window.findChildren<QPushButton*>())
+        if (!QKeySequence::mnemonic(button->text()).isEmpty())
+            keys << QKeySequence::mnemonic(button->text()).toString();
+    keys.removeDuplicates();
+    return keys;
+}
+
+TEST_F(MainWindowTest, TheManualListsEveryKeyOfTheWindow)
+{
+    const QString manual = manualKeys();
+    ASSERT_FALSE(manual.isEmpty());
+    const QStringList keys = windowKeys(*window());
+    EXPECT_TRUE(keys.contains("Ctrl+Shift+O") && keys.contains("Alt+S")) << keys.join(' ').toStdString();
+    for (const QString& key : keys) {
+        const QRegularExpression named(QStringLiteral("(^|[^\\w+])%1($|[^\\w+])").arg(QRegularExpression::escape(key)));
+        EXPECT_TRUE(manual.contains(named)) << key.toStdString() << " is not in trash-editor(1)";
+    }
+    // And the keys of a well.
+    for (const char* key : {"Enter", "Return", "Space", "Ctrl+V", "Ctrl+C", "Delete", "Backspace", "Menu"})
+        EXPECT_TRUE(manual.contains(QLatin1String(key))) << key;
 }
 
 }  // namespace

@@ -48,7 +48,24 @@ void addDetail(QMessageBox& box, const std::string& detail)
     grid->addWidget(buttons, row + 1, column, rowSpan, columnSpan);
 }
 
+QString& alertWindowTitle()
+{
+    static QString title;
+    return title;
+}
+
+bool isCancel(const QPushButton* button)
+{
+    return button && (button->text() == QLatin1String("Cancel") ||
+                      button->text() == QCoreApplication::translate("NSAlertPanel", "Cancel"));
+}
+
 }  // namespace
+
+void NSAlertPanelSetWindowTitle(const std::string& title)
+{
+    alertWindowTitle() = QString::fromStdString(title);
+}
 
 int NSRunAlertPanel(const std::string& title, const std::string& message,
                     const std::optional<std::string>& defaultButton,
@@ -67,7 +84,7 @@ int NSRunAlertPanelWithDetail(const std::string& title, const std::string& messa
     QMessageBox box(QApplication::activeWindow());
     box.setWindowModality(Qt::ApplicationModal);
     box.setIcon(QMessageBox::Warning);
-    box.setWindowTitle(QString::fromStdString(title));
+    box.setWindowTitle(alertWindowTitle().isEmpty() ? QGuiApplication::applicationDisplayName() : alertWindowTitle());
     box.setTextFormat(Qt::PlainText);
     box.setText(QString::fromStdString(title));
     box.setInformativeText(QString::fromStdString(message));
@@ -81,7 +98,7 @@ int NSRunAlertPanelWithDetail(const std::string& title, const std::string& messa
     QPushButton* defaultOne = box.addButton(buttonText(defaultButton.value_or("OK")), QMessageBox::ActionRole);
     box.setDefaultButton(defaultOne);
     for (QPushButton* button : {other, alternate, defaultOne})
-        if (button && button->text() == QLatin1String("Cancel")) box.setEscapeButton(button);
+        if (isCancel(button)) box.setEscapeButton(button);
     if (!other && !alternate) box.setEscapeButton(defaultOne);
     if (!detail.empty()) addDetail(box, detail);
 

@@ -50,6 +50,12 @@ QApplication& NSEnsureQApplication()
     return *holder.application;
 }
 
+bool NSApplicationLoad()
+{
+    (void)NSEnsureQApplication();
+    return QCoreApplication::instance() != nullptr;
+}
+
 NSApplicationScope::~NSApplicationScope()
 {
     preLoopHolder().application.reset();

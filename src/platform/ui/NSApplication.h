@@ -63,6 +63,10 @@ void NSApplicationSetMainInterface(NSMainInterfaceLoader loader);
 // before it returns, the delegate first.
 int NSApplicationMain(int argc, char** argv);
 
+// Makes the application object, as an alert shown before the loop would, unless there
+// is one; true once it exists. What needs it before the loop (translators) calls this.
+bool NSApplicationLoad();
+
 // The scope of an entry point: the application that a panel shown before any loop
 // had to make ends with it. Leaving the process with exit() skips it on purpose.
 class NSApplicationScope {

@@ -1,5 +1,6 @@
 #include "platform/ui/NSImageView.h"
 
+#include "platform/ui/NSImageViewAccessibility.h"
 #include "platform/ui/NSImagePasteboard.h"
 #include "platform/ui/QImageBridge.h"
 
@@ -12,12 +13,12 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
-#include <QStyle>
-#include <QStyleOptionFocusRect>
+#include <QPen>
 
 namespace {
 
 constexpr int kInset = 6;  // between the bezel and the picture
+constexpr int kFocusMarkWidth = 2;  // inside the bezel, within the inset
 
 // The picture's own size in points, scaled down (never up) to fit `bounds`, centred.
 QRectF fittedRect(QSizeF natural, const QRectF& bounds)
@@ -34,6 +35,7 @@ QRectF fittedRect(QSizeF natural, const QRectF& bounds)
 
 NSImageView::NSImageView(QWidget* parent) : QFrame(parent)
 {
+    NSImageViewInstallAccessibility();
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     setLineWidth(2);
     setMinimumSize(64, 64);
@@ -97,12 +99,19 @@ void NSImageView::paintEvent(QPaintEvent* event)
     } else if (editable_) {
         paintPlaceholder(painter);
     }
-    if (hasFocus()) {
-        QStyleOptionFocusRect option;
-        option.initFrom(this);
-        option.rect = contentsRect().adjusted(2, 2, -2, -2);
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
-    }
+    if (hasFocus()) paintFocusMark(painter);
+}
+
+// Drawn by the well itself: a style draws its focus frame only once a key has moved
+// the focus, so the well focused at launch would show none.
+void NSImageView::paintFocusMark(QPainter& painter)
+{
+    QPen pen(palette().color(QPalette::Active, QPalette::Highlight), kFocusMarkWidth);
+    pen.setJoinStyle(Qt::MiterJoin);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    const qreal half = kFocusMarkWidth / 2.0;
+    painter.drawRect(QRectF(contentsRect()).adjusted(1 + half, 1 + half, -1 - half, -1 - half));
 }
 
 void NSImageView::paintPlaceholder(QPainter& painter)

@@ -1,7 +1,8 @@
 #pragma once
 // An image well: shows a picture scaled down to fit, proportions kept, centred, inside
 // a sunken bezel; empty, it shows the bezel alone, or a placeholder text when it is
-// editable. An editable well takes a picture dropped on it (a picture file or picture
+// editable. The well with the keyboard focus shows a frame in the highlight colour
+// inside its bezel. An editable well takes a picture dropped on it (a picture file or picture
 // data) or pasted (Ctrl+V or its context menu), copies its picture (Ctrl+C) and empties
 // on Delete, Backspace or Clear in its context menu. Double-click, Enter, Return, Space
 // and Open… in its context menu ask for a file to open, which the owner of the well
@@ -73,6 +74,7 @@ protected:
 private:
     void paste();
     void paintPlaceholder(QPainter& painter);
+    void paintFocusMark(QPainter& painter);
 
     std::shared_ptr<NSImage> image_;
     QImage shown_;  // image_'s pixels, converted once

@@ -176,12 +176,13 @@ protected:
     void answerBackupQuestion(const std::vector<std::string>& answer, const std::string& name)
     {
         ASSERT_TRUE(x_->pressKeys({"alt+b"}));
-        const std::string question = x_->waitForWindow("Are you sure?");
+        // An alert's window carries the application's name, as the main window does.
+        const std::string question = x_->waitForWindowBesides("Trash Editor", editor_window_);
         ASSERT_FALSE(question.empty()) << "no question after Alt+B";
         ASSERT_TRUE(x_->waitForFocus(question)) << "focus is on " << x_->focusedWindow();
         photograph(name);
         ASSERT_TRUE(x_->pressKeys(answer));
-        ASSERT_TRUE(x_->waitUntilGone("Are you sure?"));
+        ASSERT_TRUE(x_->waitUntilHidden(question));
         // Handing the focus back to the main window is a window manager's work, and
         // the virtual display has none.
         if (!x_->waitForFocus(editor_window_, 1s)) {

@@ -62,6 +62,38 @@ std::string XSession::waitForWindow(const std::string& title, std::chrono::milli
     return window;
 }
 
+std::string XSession::waitForWindowBesides(const std::string& title, const std::string& other,
+                                           std::chrono::milliseconds limit) const
+{
+    std::string window;
+    eventually(
+        [&] {
+            const CommandResult found = xdotool({"search", "--onlyvisible", "--name", exactTitle(title)});
+            if (found.status != 0) return false;
+            std::size_t start = 0;
+            while (start < found.output.size()) {
+                const std::size_t end = found.output.find('\n', start);
+                const std::string line = found.output.substr(start, end - start);
+                if (!line.empty() && line != other) window = line;
+                if (end == std::string::npos) break;
+                start = end + 1;
+            }
+            return !window.empty();
+        },
+        limit);
+    return window;
+}
+
+bool XSession::waitUntilHidden(const std::string& window, std::chrono::milliseconds limit) const
+{
+    return eventually(
+        [&] {
+            const CommandResult found = xdotool({"search", "--onlyvisible", "--name", "."});
+            return found.status != 0 || ("\n" + found.output).find("\n" + window + "\n") == std::string::npos;
+        },
+        limit);
+}
+
 bool XSession::waitUntilGone(const std::string& title, std::chrono::milliseconds limit) const
 {
     return eventually([&] { return xdotool({"search", "--onlyvisible", "--name", exactTitle(title)}).status == 1; },

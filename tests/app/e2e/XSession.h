@@ -21,8 +21,13 @@ public:
 
     // The visible window with exactly this title once there is one, or "" after `limit`.
     std::string waitForWindow(const std::string& title, std::chrono::milliseconds limit = 15s) const;
+    // The same, passing over `other` (an alert titled as the main window is).
+    std::string waitForWindowBesides(const std::string& title, const std::string& other,
+                                     std::chrono::milliseconds limit = 15s) const;
     // True once no visible window has this title.
     bool waitUntilGone(const std::string& title, std::chrono::milliseconds limit = 10s) const;
+    // True once `window` is no longer visible.
+    bool waitUntilHidden(const std::string& window, std::chrono::milliseconds limit = 10s) const;
     // True once `window` has the keyboard focus.
     bool waitForFocus(const std::string& window, std::chrono::milliseconds limit = 10s) const;
     std::string focusedWindow() const;

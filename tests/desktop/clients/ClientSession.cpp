@@ -100,9 +100,9 @@ bool ClientSession::startWeston()
     return true;
 }
 
-bool ClientSession::startXvfb()
+bool ClientSession::startXvfb(const std::string& screen)
 {
-    x11Display_ = ::startXvfb(xvfb_, "640x480x24", environment(), folder_ / "xvfb.log", asSessionUser({}));
+    x11Display_ = ::startXvfb(xvfb_, screen, environment(), folder_ / "xvfb.log", asSessionUser({}));
     return !x11Display_.empty();
 }
 

@@ -41,7 +41,7 @@ public:
     bool startBus();
     // weston's headless backend with kiosk-shell: no helper clients, no screen.
     bool startWeston();
-    bool startXvfb();
+    bool startXvfb(const std::string& screen = "640x480x24");
     // A session service started by hand (there is no activation on our bus); true once
     // it owns `busName`.
     bool startService(const std::vector<std::string>& arguments, const std::string& busName);

@@ -280,7 +280,8 @@ TEST_F(DesktopTargetTest, ASettingReadAtStartRestartsTheDockAndSaysWhenItCouldNo
     launch();
     ASSERT_TRUE(set(10));
     EXPECT_EQ(restarts_, 1);
-    EXPECT_EQ(target_->takeNotice(), "The new Trash shows: icon theme trash-editor-a in memory.");
+    EXPECT_EQ(target_->takeNotice(), "");
+    EXPECT_EQ(target_->trashLocation(), "icon theme trash-editor-a in memory");
     restartResult_ = QVPlankRestart::Result::failed;
     ASSERT_TRUE(set(20));
     EXPECT_EQ(restarts_, 2);

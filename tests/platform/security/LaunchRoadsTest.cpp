@@ -27,23 +27,32 @@
 namespace {
 
 namespace fs = std::filesystem;
-constexpr const char* kAlertTitle = "Cannot run without admin privileges";
+// The alert's window carries the application's name; its heading says what failed.
+constexpr const char* kAlertTitle = "Trash Editor";
+constexpr const char* kInstead = "To edit the Trash without administrator rights, start \"Trash Editor\" (this "
+                                 "desktop) or \"Trash Editor (Dock stand-in)\" from the applications menu.";
 constexpr const char* kPassword = "qv-admin-password";
 
 struct Outcome {
     int status = -1;  // the driver's own exit status; -1 when it had to be killed
     std::string output;
+    std::string errors;  // standard error, when it was asked for
 };
 
-// Runs `arguments` with `environment` added, its stdout captured, at most `seconds`.
-Outcome run(const std::vector<std::string>& arguments, const std::vector<std::string>& environment, int seconds)
+// Runs `arguments` with `environment` added, its stdout captured, at most `seconds`;
+// with `errorsPath` its standard error goes to that file and into the outcome.
+Outcome run(const std::vector<std::string>& arguments, const std::vector<std::string>& environment, int seconds,
+            const std::string& errorsPath = {})
 {
+    const int errors =
+        errorsPath.empty() ? -1 : ::open(errorsPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     int out[2];
     if (::pipe2(out, O_CLOEXEC) != 0) return {};
     pid_t child = ::fork();
     if (child == 0) {
         ::setpgid(0, 0);
         ::dup2(out[1], 1);
+        if (errors >= 0) ::dup2(errors, 2);
         for (const std::string& each : environment) ::putenv(const_cast<char*>(each.c_str()));
         std::vector<char*> argv;
         for (const std::string& each : arguments) argv.push_back(const_cast<char*>(each.c_str()));
@@ -52,6 +61,7 @@ Outcome run(const std::vector<std::string>& arguments, const std::vector<std::st
         ::_exit(127);
     }
     ::close(out[1]);
+    if (errors >= 0) ::close(errors);
     Outcome outcome;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     auto remainingMilliseconds = [&deadline] {
@@ -84,6 +94,12 @@ Outcome run(const std::vector<std::string>& arguments, const std::vector<std::st
         outcome.output += "\n(killed: took longer than " + std::to_string(seconds) + " s)";
     } else {
         outcome.status = WIFEXITED(outcome.status) ? WEXITSTATUS(outcome.status) : -1;
+    }
+    if (!errorsPath.empty()) {
+        std::ifstream in(errorsPath);
+        std::stringstream text;
+        text << in.rdbuf();
+        outcome.errors = text.str();
     }
     return outcome;
 }
@@ -180,12 +196,21 @@ protected:
         // A sanitizer report must not pass for the editor's own exit status 1.
         const char* sanitizer = std::getenv("ASAN_OPTIONS");
         std::string asan = std::string("ASAN_OPTIONS=") + (sanitizer ? sanitizer : "") + ":exitcode=86";
-        return run(command, {"DISPLAY=:" + std::to_string(display_), "QT_QPA_PLATFORM=xcb", asan}, 100);
+        return run(command, {"DISPLAY=:" + std::to_string(display_), "QT_QPA_PLATFORM=xcb", asan}, 100,
+                   work_ + "/errors.log");
     }
 
     static bool says(const Outcome& outcome, const std::string& line)
     {
         return ("\n" + outcome.output).find("\n" + line + "\n") != std::string::npos;
+    }
+
+    // The editor's one line on standard error for a refused start, naming `cause`.
+    static bool saysOnError(const Outcome& outcome, const std::string& cause)
+    {
+        const std::string line = std::string("trash-editor: Cannot run without admin privileges. ") + cause + " " +
+                                 kInstead;
+        return ("\n" + outcome.errors).find("\n" + line + "\n") != std::string::npos;
     }
 
     ReachableFolder folder_;  // the work folder: the copied editor, the policy, the sandbox's files
@@ -201,6 +226,7 @@ TEST_F(LaunchRoadsTest, WithoutAnAuthorisationServiceTheAlertIsShownAndTheExitSt
     EXPECT_TRUE(says(outcome, "alert answered")) << outcome.output;
     EXPECT_TRUE(says(outcome, "exit 1")) << outcome.output;
     EXPECT_EQ(outcome.output.find("left "), std::string::npos) << "nothing may start:\n" << outcome.output;
+    EXPECT_TRUE(saysOnError(outcome, "No authorisation service (polkit) answered.")) << outcome.errors;
 }
 
 TEST_F(LaunchRoadsTest, RefusedRightsShowTheAlertAndStartNothing)
@@ -209,8 +235,12 @@ TEST_F(LaunchRoadsTest, RefusedRightsShowTheAlertAndStartNothing)
         const char* how;
         const char* password;
         int prompts;
+        const char* cause;  // on standard error, before the menu entries to use instead
     };
-    for (Refusal refusal : {Refusal{"wrong password", "not-the-password", 1}, Refusal{"no agent", "none", 0}}) {
+    for (Refusal refusal :
+         {Refusal{"wrong password", "not-the-password", 1, "The administrator rights were refused."},
+          Refusal{"no agent", "none", 0,
+                  "An administrator's password is needed, and no authentication agent is running to ask for it."}}) {
         SCOPED_TRACE(refusal.how);
         Outcome outcome = launch("polkit", "64001", refusal.password, kAlertTitle, {"--an-argument"});
         ASSERT_EQ(outcome.status, 0) << outcome.output;
@@ -218,6 +248,7 @@ TEST_F(LaunchRoadsTest, RefusedRightsShowTheAlertAndStartNothing)
         EXPECT_TRUE(says(outcome, "alert answered")) << outcome.output;
         EXPECT_TRUE(says(outcome, "exit 1")) << outcome.output;
         EXPECT_EQ(outcome.output.find("left "), std::string::npos) << "nothing may start:\n" << outcome.output;
+        EXPECT_TRUE(saysOnError(outcome, refusal.cause)) << outcome.errors;
     }
 }
 

@@ -8,6 +8,9 @@
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
+
+#include <string_view>
 
 #include <gtest/gtest.h>
 
@@ -21,6 +24,18 @@ struct AlertCase {
 };
 
 void PrintTo(const AlertCase& c, std::ostream* out) { *out << c.name; }
+
+// The one text of the alert panel itself, in German.
+class GermanCancel : public QTranslator {
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char*, int) const override
+    {
+        return std::string_view(context) == "NSAlertPanel" && std::string_view(source) == "Cancel"
+                   ? QStringLiteral("Abbrechen")
+                   : QString();
+    }
+};
 
 class NSAlertPanelTest : public ::testing::TestWithParam<AlertCase> {};
 
@@ -53,7 +68,6 @@ TEST(NSAlertPanelTextTest, ShowsTitleMessageAndButtonsAsPlainText)
     EXPECT_EQ(result, 1);
     ASSERT_EQ(answerer.seen().size(), 1u);
     const SeenAlert& alert = answerer.seen()[0];
-    EXPECT_EQ(alert.title, "A <b>title</b>");
     EXPECT_EQ(alert.text, "A <b>title</b>");
     EXPECT_EQ(alert.informativeText, "100% %@ <i>text</i>");
     EXPECT_EQ(alert.defaultButton, "Go && see");
@@ -88,11 +102,40 @@ TEST(NSAlertPanelTextTest, ADetailIsALineOfPlainTextBetweenTheMessageAndTheButto
         ASSERT_EQ(answerer.seen().size(), 1u);
         const SeenAlert& alert = answerer.seen()[0];
         EXPECT_EQ(alert.detailText.toStdString(), detail);
-        EXPECT_EQ(alert.title, "Error");
+        EXPECT_EQ(alert.text, "Error");
         EXPECT_EQ(alert.informativeText, "Failed.");
         EXPECT_EQ(alert.buttons, QStringList({"Cancel", "OK"}));
         EXPECT_EQ(alert.defaultButton, "OK");
     }
+}
+
+// The title is the heading; the window is named after the application, so that no
+// alert says its title twice.
+TEST(NSAlertPanelTextTest, TheWindowCarriesTheApplicationsNameAndTheTitleIsTheHeading)
+{
+    const std::string name = "Alert Test Application";
+    for (const std::optional<std::string>& set : {std::optional<std::string>(), std::optional<std::string>(name)}) {
+        if (set) NSAlertPanelSetWindowTitle(*set);
+        AlertAnswerer answerer({"<Return>"});
+        NSRunAlertPanel("Error", "Failed.", "OK");
+        ASSERT_EQ(answerer.seen().size(), 1u);
+        const SeenAlert& alert = answerer.seen()[0];
+        EXPECT_EQ(alert.text, "Error");
+        EXPECT_EQ(alert.title, set ? QString::fromStdString(name) : QGuiApplication::applicationDisplayName());
+        EXPECT_NE(alert.title, alert.text);
+    }
+    NSAlertPanelSetWindowTitle({});
+}
+
+// Escape answers a Cancel button in the application's language too.
+TEST(NSAlertPanelTextTest, EscapePressesATranslatedCancel)
+{
+    GermanCancel translator;
+    QCoreApplication::installTranslator(&translator);
+    AlertAnswerer answerer({"<Escape>"});
+    const int answer = NSRunAlertPanel("Sure?", "Really.", "Weiter", "Abbrechen");
+    QCoreApplication::removeTranslator(&translator);
+    EXPECT_EQ(answer, 0);
 }
 
 }  // namespace

@@ -1,0 +1,35 @@
+#include "app/QVRefusedStart.h"
+
+#include "app/QVAlertTexts.h"
+#include "app/QVTranslations.h"
+#include "platform/ui/NSAlertPanel.h"
+
+#include <cstdio>
+
+namespace {
+
+QVAlertTexts::RightsRefusal refusalOf(OSStatus status)
+{
+    switch (status) {
+    case errAuthorizationInteractionNotAllowed: return QVAlertTexts::RightsRefusal::noAgent;
+    case errAuthorizationCanceled: return QVAlertTexts::RightsRefusal::canceled;
+    case errAuthorizationInternal: return QVAlertTexts::RightsRefusal::noService;
+    default: return QVAlertTexts::RightsRefusal::denied;
+    }
+}
+
+}  // namespace
+
+int QVRefuseStart(OSStatus status)
+{
+    QVInstallTranslations();
+    const QVAlertTexts::RightsRefusal refusal = refusalOf(status);
+    // Said before the alert, which waits for the user: a start from a terminal or a
+    // launcher's log tells at once.
+    (void)std::fprintf(stderr, "%s\n", QVAlertTexts::rightsRefusedLog(refusal).c_str());
+    (void)std::fflush(stderr);
+    using QVAlertTexts::text;
+    NSRunAlertPanelWithDetail(text(QVAlertTexts::kNoAdminTitle), text(QVAlertTexts::kNoAdminMessage),
+                              QVAlertTexts::rightsRefusedDetail(refusal), text(QVAlertTexts::kOK));
+    return 1;
+}
