@@ -263,6 +263,12 @@ std::vector<std::pair<std::string, Bytes>> colourFiles()
     png("png-colour-damaged", PNG_COLOR_TYPE_RGB, damaged, 0.45455, false);
     png("png-colour-gamma", PNG_COLOR_TYPE_GRAY, {}, 0.8, false);
     png("png-colour-srgb", PNG_COLOR_TYPE_RGB, {}, 1.0, true);
+    png("png-colour-gamma-rgb", PNG_COLOR_TYPE_RGB, {}, 0.45455, false);
+    // A profile libpng sets aside (its header's rendering intent is 0x01000000), which the
+    // decoder reads from the chunk itself.
+    Bytes setAside = p3;
+    setAside[64] = 0x01;
+    files.emplace_back("png-colour-set-aside", withICCPChunk(files.back().second, setAside));
     auto jpeg = [&](const char* name, int space, int components, const Bytes& profile) {
         JPEGFixture f{8, 8, space};
         f.samples.resize(8 * 8 * components);
@@ -284,6 +290,14 @@ std::vector<std::pair<std::string, Bytes>> colourFiles()
     tiff("tiff-colour-p3", PHOTOMETRIC_RGB, 3, p3);
     tiff("tiff-colour-cmyk", PHOTOMETRIC_SEPARATED, 4, cmyk);
     tiff("tiff-colour-lab", PHOTOMETRIC_CIELAB, 3, {});
+    TIFFPageFixture lab;
+    lab.photometric = PHOTOMETRIC_CIELAB;
+    lab.samplesPerPixel = 3;
+    lab.bitsPerSample = 16;
+    lab.whitePoint = std::array<float, 2>{0.3127f, 0.3290f};
+    for (std::size_t i = 0; i < std::size_t{lab.width} * lab.height * 3; ++i)
+        lab.samples.push_back(static_cast<unsigned>(i * 7919 % 65536));
+    files.emplace_back("tiff-colour-lab16-d65", writeTIFF({lab}));
     return files;
 }
 

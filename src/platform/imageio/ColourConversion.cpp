@@ -310,8 +310,8 @@ public:
     }
 
 private:
-    // A transform costs tens of kilobytes (its precomputed tables); a few dozen cover
-    // any session's pictures.
+    // A transform costs tens of kilobytes (its precomputed tables; a CMYK one its half
+    // megabyte of inks); a few dozen cover any session's pictures.
     static constexpr std::size_t kCapacity = 32;
     struct Entry {
         std::uint64_t key;
