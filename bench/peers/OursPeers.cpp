@@ -16,10 +16,12 @@
 #include "trash/QVSimpleTrashIcon.h"
 
 #include <jpeglib.h>
+#include <lcms2.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -188,6 +190,43 @@ void photoRow(const std::string& dir)
     report("photoJPEG", "ours", "default", medianMs([&] { rep = photoRep(jpeg); }, [&] { rep.reset(); }));
 }
 
+// The largest ΔE76 (L*a*b*, D50), over every 61st pixel, between our decode of the
+// Adobe RGB photo and lcms2's conversion in doubles (perceptual, black-point
+// compensation) of the untagged decode's samples, as the colour tests judge one.
+double largestDeltaE(const Bytes& untaggedJPEG, const Bytes& adobeJPEG)
+{
+    const auto decoded = [](const Bytes& jpeg) {
+        CGImageSourceRef source = CGImageSourceCreateWithData(jpeg);
+        CFRef<CGImage> image = CFRef<CGImage>::adopt(CGImageSourceCreateImageAtIndex(source, 0));
+        CGImageSourceRelease(source);
+        return image;
+    };
+    const CFRef<CGImage> untagged = decoded(untaggedJPEG), adobe = decoded(adobeJPEG);
+    const Bytes profile = readFile(kAdobeRGBProfile);
+    cmsHPROFILE source = cmsOpenProfileFromMem(profile.data(), cmsUInt32Number(profile.size()));
+    cmsHPROFILE sRGB = cmsCreate_sRGBProfile(), lab = cmsCreateLab4Profile(nullptr);
+    cmsHTRANSFORM convert = cmsCreateTransform(source, TYPE_RGB_DBL, sRGB, TYPE_RGB_DBL, INTENT_PERCEPTUAL,
+                                               cmsFLAGS_BLACKPOINTCOMPENSATION);
+    cmsHTRANSFORM toLab = cmsCreateTransform(sRGB, TYPE_RGB_DBL, lab, TYPE_Lab_DBL, INTENT_RELATIVE_COLORIMETRIC, 0);
+    const std::uint8_t* device = CGImageGetPremultipliedARGBData(untagged.get());
+    const std::uint8_t* ours = CGImageGetPremultipliedARGBData(adobe.get());
+    const std::size_t count = CGImageGetWidth(adobe.get()) * CGImageGetHeight(adobe.get());
+    double largest = 0;
+    for (std::size_t i = 0; i < count; i += 61) {
+        double in[3], expected[3], mine[3], labExpected[3], labMine[3];
+        for (int c = 0; c < 3; ++c) in[c] = device[i * 4 + 1 + c] / 255.0, mine[c] = ours[i * 4 + 1 + c] / 255.0;
+        cmsDoTransform(convert, in, expected, 1);
+        for (double& v : expected) v = std::clamp(v, 0.0, 1.0);
+        cmsDoTransform(toLab, expected, labExpected, 1);
+        cmsDoTransform(toLab, mine, labMine, 1);
+        largest = std::max(largest, std::hypot(labExpected[0] - labMine[0], labExpected[1] - labMine[1],
+                                                labExpected[2] - labMine[2]));
+    }
+    cmsDeleteTransform(convert), cmsDeleteTransform(toLab);
+    cmsCloseProfile(source), cmsCloseProfile(sRGB), cmsCloseProfile(lab);
+    return largest;
+}
+
 void codingRows(const std::string& dir, const Inputs& in)
 {
     const Bytes png = readFile(dir + "/photo256.png");
@@ -209,6 +248,15 @@ void codingRows(const std::string& dir, const Inputs& in)
         const auto [untaggedMs, taggedMs] = pairedMedianMs([&] { decode(untagged); }, [&] { decode(tagged); });
         report("decodeUntagged4096", "ours", "premultiplied", untaggedMs);
         report("decodeTagged4096", "ours", "premultiplied", taggedMs);
+    }
+    // What a user converting an Adobe RGB photo to sRGB meets, beside the peers' own
+    // decode and conversion of the same file; the untagged decode in turn with it.
+    if (wanted("decodeAdobeRGB4096")) {
+        const Bytes adobe = readFile(dir + "/photo4096adobe.jpg");
+        const auto [untaggedMs, adobeMs] = pairedMedianMs([&] { decode(untagged); }, [&] { decode(adobe); });
+        report("decodeAdobeRGB4096", "ours", "premultiplied ARGB", adobeMs, -1,
+               "\"untaggedMs\": " + std::to_string(untaggedMs) +
+                   ", \"deltaE\": " + std::to_string(largestDeltaE(untagged, adobe)));
     }
     if (!wanted("encode256")) return;
     const CFRef<CGImage> icon = imageOf(in.icon256, 256, 256);
@@ -282,6 +330,7 @@ void writeInputs(const std::string& dir)
     save("photo4096.argb", photoPicture(4096));
     save("photo4096.jpg", photoJPEG(photoPicture(4096), 4096, false));
     save("photo4096p3.jpg", photoJPEG(photoPicture(4096), 4096, true));
+    save("photo4096adobe.jpg", photoJPEGWithProfile(photoPicture(4096), 4096, readFile(kAdobeRGBProfile)));
     save("photo1000.argb", photoPicture(1000));
     save("photo256.argb", photoPicture(256));
     save("checker4096.argb", checkerboard(4096));
