@@ -8,6 +8,7 @@
 #include <cairo.h>
 #include <cstdio>  // jpeglib.h needs FILE
 #include <jpeglib.h>
+#include <lcms2.h>
 #include <libdeflate.h>
 #include <pixman.h>
 #include <png.h>
@@ -23,6 +24,8 @@
 using namespace peers;
 
 namespace {
+// The profile the Adobe RGB photo embeds (bench/peers/TaggedPhoto.h).
+constexpr const char* kAdobeRGBProfileFile = "/usr/share/color/icc/compatibleWithAdobeRGB1998.icc";
 
 struct Picture {
     Bytes bytes;  // the peer's own order
@@ -393,22 +396,84 @@ void codecRows(const std::string& dir)
     }
 }
 
+// The Adobe RGB photo decoded and converted to sRGB (perceptual, black-point
+// compensation) as a user of each engine would do it, one thread, the transform made
+// once beforehand as an application converting many pictures keeps it.
+void colourRows(const std::string& dir)
+{
+    const Bytes jpeg = readFile(dir + "/photo4096adobe.jpg");
+    const Bytes icc = readFile(kAdobeRGBProfileFile);
+    cmsHPROFILE adobe = cmsOpenProfileFromMem(icc.data(), cmsUInt32Number(icc.size()));
+    cmsHPROFILE sRGB = cmsCreate_sRGBProfile();
+    // lcms2's own engine on libjpeg-turbo's rows, each converted as it comes, in place;
+    // also without black-point compensation, which changes nothing here (both blacks
+    // are zero) but may leave lcms2 a faster pipeline.
+    for (const auto& [alpha, compensated] : {std::pair{false, true}, std::pair{true, true}, std::pair{false, false}}) {
+        const cmsUInt32Number format = alpha ? TYPE_ARGB_8 : TYPE_RGB_8;
+        cmsHTRANSFORM transform = cmsCreateTransform(adobe, format, sRGB, format, INTENT_PERCEPTUAL,
+                                                     compensated ? cmsFLAGS_BLACKPOINTCOMPENSATION : 0);
+        const std::string setting = std::string("cmsDoTransform, libjpeg-turbo ") + (alpha ? "ARGB" : "RGB") +
+                                    (compensated ? "" : ", no black-point compensation");
+        report("decodeAdobeRGB4096", "lcms2", setting, medianMs([&] {
+                   jpeg_decompress_struct cinfo{};
+                   jpeg_error_mgr jerr{};
+                   cinfo.err = jpeg_std_error(&jerr);
+                   jpeg_create_decompress(&cinfo);
+                   jpeg_mem_src(&cinfo, jpeg.data(), (unsigned long)jpeg.size());
+                   jpeg_read_header(&cinfo, TRUE);
+                   cinfo.out_color_space = alpha ? JCS_EXT_ARGB : JCS_RGB;
+                   jpeg_start_decompress(&cinfo);
+                   const std::size_t stride = std::size_t(cinfo.output_width) * (alpha ? 4 : 3);
+                   std::unique_ptr<std::uint8_t[]> pixels(new std::uint8_t[stride * cinfo.output_height]);
+                   while (cinfo.output_scanline < cinfo.output_height) {
+                       JSAMPROW row = pixels.get() + std::size_t(cinfo.output_scanline) * stride;
+                       jpeg_read_scanlines(&cinfo, &row, 1);
+                       cmsDoTransform(transform, row, row, cinfo.output_width);
+                   }
+                   jpeg_finish_decompress(&cinfo);
+                   jpeg_destroy_decompress(&cinfo);
+                   asm volatile("" : : "r"(pixels.get()) : "memory");
+               }));
+        cmsDeleteTransform(transform);
+    }
+    cmsCloseProfile(adobe);
+    cmsCloseProfile(sRGB);
+    // libvips: the embedded profile to sRGB, evaluated into memory (nothing written).
+    report("decodeAdobeRGB4096", "vips", "icc_transform srgb, perceptual, embedded", medianMs([&] {
+               VipsImage* image = vips_image_new_from_buffer(jpeg.data(), jpeg.size(), "", nullptr);
+               VipsImage* converted = nullptr;
+               if (!image || vips_icc_transform(image, &converted, "srgb", "intent", VIPS_INTENT_PERCEPTUAL,
+                                                "embedded", TRUE, "black_point_compensation", TRUE, nullptr))
+                   throw std::runtime_error(vips_error_buffer());
+               std::size_t size = 0;
+               g_free(vips_image_write_to_memory(converted, &size));
+               g_object_unref(converted);
+               g_object_unref(image);
+           }));
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::cerr << "usage: peers_native DIR\n";
+    if (argc != 2 && !(argc == 3 && std::string(argv[2]) == "colour")) {
+        std::cerr << "usage: peers_native DIR [colour]   (colour: the colour rows alone)\n";
         return 2;
     }
     if (VIPS_INIT(argv[0])) return 1;
     vips_concurrency_set(1);
     vips_cache_set_max(0);
     const std::string dir = argv[1];
+    if (argc == 3) {
+        colourRows(dir);
+        vips_shutdown();
+        return 0;
+    }
     codecRows(dir);
     pixmanRows(dir);
     cairoRows(dir);
     vipsRows(dir);
+    colourRows(dir);
     vips_shutdown();
     return 0;
 }

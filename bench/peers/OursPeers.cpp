@@ -16,18 +16,31 @@
 #include "trash/QVSimpleTrashIcon.h"
 
 #include <jpeglib.h>
+#include <lcms2.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <stdlib.h>
+#include <sys/resource.h>
 
 using namespace peers;
 namespace fs = std::filesystem;
 
 namespace {
+
+// The rows `peers_ours only DIR ROW...` times; empty: every row.
+std::vector<std::string> onlyRows;
+
+bool wanted(const std::string& row)
+{
+    return onlyRows.empty() || std::find(onlyRows.begin(), onlyRows.end(), row) != onlyRows.end();
+}
 
 std::shared_ptr<QVImageBitmapRep> repOf(const Bytes& argb, long w, long h)
 {
@@ -68,6 +81,7 @@ struct Inputs {
 void timeOnCopies(const std::string& row, const Bytes& argb, long side, const std::function<void(QVImageBitmapRep&)>& op,
                   std::shared_ptr<QVImageBitmapRep>* keep = nullptr)
 {
+    if (!wanted(row)) return;
     const auto source = repOf(argb, side, side);
     std::shared_ptr<QVImageBitmapRep> rep;
     const auto fresh = [&](const std::function<std::shared_ptr<QVImageBitmapRep>()>& make) {
@@ -89,6 +103,7 @@ void timeOnCopies(const std::string& row, const Bytes& argb, long side, const st
 // context and no giving back of the memory after them.
 void cropBound(const Inputs& in)
 {
+    if (!wanted("cropRowMoves")) return;
     const auto source = repOf(in.photo4096, 4096, 4096);
     std::shared_ptr<QVImageBitmapRep> rep;
     std::uint8_t* rows = nullptr;
@@ -110,6 +125,7 @@ void resizeRow(const std::string& dir, const std::string& row, const Inputs& in,
 {
     const Bytes& photo = fromBig ? in.photo4096 : in.photo256;
     const long side = fromBig ? 4096 : 256;
+    if (!wanted(row)) return;
     std::shared_ptr<QVImageBitmapRep> out;
     timeOnCopies(row, photo, side, [to](QVImageBitmapRep& rep) { rep.setSize(BMPoint{to, to}); }, &out);
     if (!judged) return;
@@ -124,7 +140,7 @@ void pixelRows(const std::string& dir, const Inputs& in)
     resizeRow(dir, "reduce256to128", in, false, 128, true);
     resizeRow(dir, "reduce4096to2048", in, true, 2048, true);
     resizeRow(dir, "reduce4096to1000", in, true, 1000, true);
-    {
+    if (wanted("enlarge1000to4096")) {
         std::shared_ptr<QVImageBitmapRep> out;
         timeOnCopies("enlarge1000to4096", in.photo1000, 1000, [](QVImageBitmapRep& rep) { rep.setSize(BMPoint{4096, 4096}); },
                      &out);
@@ -137,13 +153,13 @@ void pixelRows(const std::string& dir, const Inputs& in)
     cropBound(in);
     timeOnCopies("cropEllipse4096", in.photo4096, 4096,
                  [](QVImageBitmapRep& rep) { rep.cropTopEllipse(CGRectMake(0, 0, 4096, 4096)); });
-    {
+    if (wanted("drawScaled256to128")) {
         const auto rep = repOf(in.photo256, 256, 256);
         const CFRef<CGImage> icon = imageOf(in.icon256, 256, 256);
         report("drawScaled256to128", "ours", "default",
                medianMs([&] { rep->drawImage(icon.get(), CGRectMake(64, 64, 128, 128)); }));
     }
-    {
+    if (wanted("fillEllipse4096") || wanted("invert4096")) {
         const auto rep = repOf(in.photo4096, 4096, 4096);
         const CFRef<CGColor> colour = CFRef<CGColor>::adopt(CGColorCreateDeviceRGB(0.2, 0.4, 0.6, 1));
         report("fillEllipse4096", "ours", "default",
@@ -152,7 +168,7 @@ void pixelRows(const std::string& dir, const Inputs& in)
     }
     timeOnCopies("brightness4096", in.photo4096, 4096, [](QVImageBitmapRep& rep) { rep.setBrightness(1.2); });
     timeOnCopies("quality4096", in.photo4096, 4096, [](QVImageBitmapRep& rep) { rep.setQuality(0.5); });
-    {
+    if (wanted("copy4096")) {
         const auto source = repOf(in.photo4096, 4096, 4096);
         std::shared_ptr<QVImageBitmapRep> copy;
         report("copy4096", "ours", "default", medianMs([&] { copy = source->copyWithZone(); }, [&] { copy.reset(); }));
@@ -174,14 +190,52 @@ void photoRow(const std::string& dir)
     report("photoJPEG", "ours", "default", medianMs([&] { rep = photoRep(jpeg); }, [&] { rep.reset(); }));
 }
 
+// The largest ΔE76 (L*a*b*, D50), over every 61st pixel, between our decode of the
+// Adobe RGB photo and lcms2's conversion in doubles (perceptual, black-point
+// compensation) of the untagged decode's samples, as the colour tests judge one.
+double largestDeltaE(const Bytes& untaggedJPEG, const Bytes& adobeJPEG)
+{
+    const auto decoded = [](const Bytes& jpeg) {
+        CGImageSourceRef source = CGImageSourceCreateWithData(jpeg);
+        CFRef<CGImage> image = CFRef<CGImage>::adopt(CGImageSourceCreateImageAtIndex(source, 0));
+        CGImageSourceRelease(source);
+        return image;
+    };
+    const CFRef<CGImage> untagged = decoded(untaggedJPEG), adobe = decoded(adobeJPEG);
+    const Bytes profile = readFile(kAdobeRGBProfile);
+    cmsHPROFILE source = cmsOpenProfileFromMem(profile.data(), cmsUInt32Number(profile.size()));
+    cmsHPROFILE sRGB = cmsCreate_sRGBProfile(), lab = cmsCreateLab4Profile(nullptr);
+    cmsHTRANSFORM convert = cmsCreateTransform(source, TYPE_RGB_DBL, sRGB, TYPE_RGB_DBL, INTENT_PERCEPTUAL,
+                                               cmsFLAGS_BLACKPOINTCOMPENSATION);
+    cmsHTRANSFORM toLab = cmsCreateTransform(sRGB, TYPE_RGB_DBL, lab, TYPE_Lab_DBL, INTENT_RELATIVE_COLORIMETRIC, 0);
+    const std::uint8_t* device = CGImageGetPremultipliedARGBData(untagged.get());
+    const std::uint8_t* ours = CGImageGetPremultipliedARGBData(adobe.get());
+    const std::size_t count = CGImageGetWidth(adobe.get()) * CGImageGetHeight(adobe.get());
+    double largest = 0;
+    for (std::size_t i = 0; i < count; i += 61) {
+        double in[3], expected[3], mine[3], labExpected[3], labMine[3];
+        for (int c = 0; c < 3; ++c) in[c] = device[i * 4 + 1 + c] / 255.0, mine[c] = ours[i * 4 + 1 + c] / 255.0;
+        cmsDoTransform(convert, in, expected, 1);
+        for (double& v : expected) v = std::clamp(v, 0.0, 1.0);
+        cmsDoTransform(toLab, expected, labExpected, 1);
+        cmsDoTransform(toLab, mine, labMine, 1);
+        largest = std::max(largest, std::hypot(labExpected[0] - labMine[0], labExpected[1] - labMine[1],
+                                                labExpected[2] - labMine[2]));
+    }
+    cmsDeleteTransform(convert), cmsDeleteTransform(toLab);
+    cmsCloseProfile(source), cmsCloseProfile(sRGB), cmsCloseProfile(lab);
+    return largest;
+}
+
 void codingRows(const std::string& dir, const Inputs& in)
 {
     const Bytes png = readFile(dir + "/photo256.png");
-    report("decode256", "ours", "premultiplied", medianMs([&] {
-               CGImageSourceRef source = CGImageSourceCreateWithData(png);
-               CGImageRelease(CGImageSourceCreateImageAtIndex(source, 0));
-               CGImageSourceRelease(source);
-           }));
+    if (wanted("decode256"))
+        report("decode256", "ours", "premultiplied", medianMs([&] {
+                   CGImageSourceRef source = CGImageSourceCreateWithData(png);
+                   CGImageRelease(CGImageSourceCreateImageAtIndex(source, 0));
+                   CGImageSourceRelease(source);
+               }));
     // Colour conversion's cost: the same photo, untagged and Display P3-tagged, decoded
     // in turn so that both see the same load.
     const Bytes untagged = readFile(dir + "/photo4096.jpg"), tagged = readFile(dir + "/photo4096p3.jpg");
@@ -190,9 +244,21 @@ void codingRows(const std::string& dir, const Inputs& in)
         CGImageRelease(CGImageSourceCreateImageAtIndex(source, 0));
         CGImageSourceRelease(source);
     };
-    const auto [untaggedMs, taggedMs] = pairedMedianMs([&] { decode(untagged); }, [&] { decode(tagged); });
-    report("decodeUntagged4096", "ours", "premultiplied", untaggedMs);
-    report("decodeTagged4096", "ours", "premultiplied", taggedMs);
+    if (wanted("decodeTagged4096")) {
+        const auto [untaggedMs, taggedMs] = pairedMedianMs([&] { decode(untagged); }, [&] { decode(tagged); });
+        report("decodeUntagged4096", "ours", "premultiplied", untaggedMs);
+        report("decodeTagged4096", "ours", "premultiplied", taggedMs);
+    }
+    // What a user converting an Adobe RGB photo to sRGB meets, beside the peers' own
+    // decode and conversion of the same file; the untagged decode in turn with it.
+    if (wanted("decodeAdobeRGB4096")) {
+        const Bytes adobe = readFile(dir + "/photo4096adobe.jpg");
+        const auto [untaggedMs, adobeMs] = pairedMedianMs([&] { decode(untagged); }, [&] { decode(adobe); });
+        report("decodeAdobeRGB4096", "ours", "premultiplied ARGB", adobeMs, -1,
+               "\"untaggedMs\": " + std::to_string(untaggedMs) +
+                   ", \"deltaE\": " + std::to_string(largestDeltaE(untagged, adobe)));
+    }
+    if (!wanted("encode256")) return;
     const CFRef<CGImage> icon = imageOf(in.icon256, 256, 256);
     std::size_t bytes = 0;
     const double ms = medianMs([&] { bytes = CGImageEncodePNG(icon.get()).size(); });
@@ -264,6 +330,7 @@ void writeInputs(const std::string& dir)
     save("photo4096.argb", photoPicture(4096));
     save("photo4096.jpg", photoJPEG(photoPicture(4096), 4096, false));
     save("photo4096p3.jpg", photoJPEG(photoPicture(4096), 4096, true));
+    save("photo4096adobe.jpg", photoJPEGWithProfile(photoPicture(4096), 4096, readFile(kAdobeRGBProfile)));
     save("photo1000.argb", photoPicture(1000));
     save("photo256.argb", photoPicture(256));
     save("checker4096.argb", checkerboard(4096));
@@ -316,15 +383,33 @@ void photoMemory(const std::string& dir)
     report("photoJPEGmemory", "ours", "default", 0, -1, extra);
 }
 
+// The first 4096 → 2048 reduction of a fresh process, as a program that opens one
+// picture and reduces it meets it: every buffer, table and dispatch it needs is made
+// for the first time inside the call. Run once per process.
+void firstReduction(const std::string& dir)
+{
+    const auto rep = repOf(readFile(dir + "/photo4096.argb"), 4096, 4096);
+    rusage before{}, after{};
+    getrusage(RUSAGE_SELF, &before);
+    const auto t0 = std::chrono::steady_clock::now();
+    rep->setSize(BMPoint{2048, 2048});
+    const auto t1 = std::chrono::steady_clock::now();
+    getrusage(RUSAGE_SELF, &after);
+    report("firstReduce4096to2048", "ours", "first call in a process",
+           std::chrono::duration<double, std::milli>(t1 - t0).count(), -1,
+           "\"faults\": " + std::to_string(after.ru_minflt - before.ru_minflt));
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::cerr << "usage: peers_ours inputs|run|memory|coding|job DIR\n";
+    const std::string mode = argc >= 3 ? argv[1] : "";
+    if (argc < 3 || (argc > 3 && mode != "only")) {
+        std::cerr << "usage: peers_ours inputs|run|memory|coding|job|first DIR, peers_ours only DIR ROW...\n";
         return 2;
     }
-    const std::string mode = argv[1], dir = argv[2];
+    const std::string dir = argv[2];
     if (mode == "inputs") {
         writeInputs(dir);
     } else if (mode == "memory") {
@@ -335,6 +420,13 @@ int main(int argc, char** argv)
     } else if (mode == "job") {  // the main job's two rows alone, made by "inputs"
         mainJob(dir, fs::temp_directory_path(), "default");
         if (fs::is_directory("/dev/shm")) mainJob(dir, "/dev/shm", "in /dev/shm");
+    } else if (mode == "first") {  // the first reduction of this process, made by "inputs"
+        firstReduction(dir);
+    } else if (mode == "only") {  // the rows named, made by "inputs"
+        onlyRows.assign(argv + 3, argv + argc);
+        const Inputs in(dir);
+        codingRows(dir, in);
+        pixelRows(dir, in);
     } else if (mode == "run") {
         const Inputs in(dir);
         codingRows(dir, in);

@@ -31,6 +31,11 @@ Bytes displayP3Profile()
 
 Bytes photoJPEG(const Bytes& argb, long side, bool displayP3)
 {
+    return photoJPEGWithProfile(argb, side, displayP3 ? displayP3Profile() : Bytes{});
+}
+
+Bytes photoJPEGWithProfile(const Bytes& argb, long side, const Bytes& profile)
+{
     jpeg_compress_struct cinfo{};
     jpeg_error_mgr errors{};
     cinfo.err = jpeg_std_error(&errors);
@@ -44,10 +49,7 @@ Bytes photoJPEG(const Bytes& argb, long side, bool displayP3)
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, 90, TRUE);
     jpeg_start_compress(&cinfo, TRUE);
-    if (displayP3) {
-        const Bytes profile = displayP3Profile();
-        jpeg_write_icc_profile(&cinfo, profile.data(), static_cast<unsigned>(profile.size()));
-    }
+    if (!profile.empty()) jpeg_write_icc_profile(&cinfo, profile.data(), static_cast<unsigned>(profile.size()));
     while (cinfo.next_scanline < cinfo.image_height) {
         JSAMPROW row = const_cast<JSAMPLE*>(argb.data() + std::size_t(cinfo.next_scanline) * std::size_t(side) * 4);
         jpeg_write_scanlines(&cinfo, &row, 1);

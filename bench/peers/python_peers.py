@@ -1,6 +1,7 @@
 """Pillow and OpenCV on the same input files as the library, one thread each.
 
-Usage: /usr/bin/python3 python_peers.py DIR   (prints one JSON line per measurement)
+Usage: /usr/bin/python3 python_peers.py DIR [colour]   (prints one JSON line per measurement;
+colour: the colour rows alone)
 Pictures go in premultiplied, as the library holds them ("RGBa" for Pillow), so that
 no peer pays for a conversion the library does not make.
 """
@@ -188,6 +189,23 @@ def photo_rows():
     report("photoJPEG", "opencv", "BGR", median_ms(lambda: cv2.imdecode(buf, cv2.IMREAD_COLOR)))
 
 
+def colour_rows():
+    """The Adobe RGB photo decoded and converted to sRGB with ImageCms (lcms2), perceptual
+    with black-point compensation, the transform built once beforehand."""
+    from PIL import ImageCms
+    jpeg = open(os.path.join(DIR, "photo4096adobe.jpg"), "rb").read()
+    adobe = ImageCms.ImageCmsProfile(io.BytesIO(Image.open(io.BytesIO(jpeg)).info["icc_profile"]))
+    transform = ImageCms.buildTransform(adobe, ImageCms.createProfile("sRGB"), "RGB", "RGB",
+                                        renderingIntent=ImageCms.Intent.PERCEPTUAL,
+                                        flags=ImageCms.FLAGS["BLACKPOINTCOMPENSATION"])
+
+    def decode_and_convert():
+        image = Image.open(io.BytesIO(jpeg))
+        image.load()
+        ImageCms.applyTransform(image, transform, inPlace=True)
+    report("decodeAdobeRGB4096", "pillow", "ImageCms, RGB, in place", median_ms(decode_and_convert))
+
+
 def main_job(fsync, parent=None):
     """The Trash job in Pillow: two files in, LANCZOS reductions, four files written
     through a temporary file and a rename each."""
@@ -227,7 +245,11 @@ def main_job(fsync, parent=None):
 
 
 def main():
+    if len(sys.argv) > 2 and sys.argv[2] == "colour":  # the colour rows alone
+        colour_rows()
+        return
     coding_rows()
+    colour_rows()
     photo4096 = argb("photo4096", 4096)
     inputs = {"256": (argb("photo256", 256), argb("checker256", 256)),
               "4096": (photo4096, argb("checker4096", 4096))}

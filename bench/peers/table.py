@@ -17,15 +17,19 @@ import sys
 import numpy as np
 
 DIR = sys.argv[1]
-PEERS = ["pillow", "opencv", "vips", "pixman", "cairo", "libpng"]
+PEERS = ["pillow", "opencv", "vips", "pixman", "cairo", "libpng", "lcms2"]
 NAMES = {"pillow": "Pillow", "opencv": "OpenCV", "vips": "libvips", "pixman": "pixman", "cairo": "cairo",
-         "libpng": "libpng"}
+         "libpng": "libpng", "lcms2": "lcms2"}
 # row, label, limit row (physical limit), target text, target ratio, compared with
 ROWS = [
     ("decode256", "PNG decode 256² (premultiplied)", None, "≤ 1.1 × libpng", 1.1, "libpng"),
     ("decodeTagged4096", "JPEG decode 4096², Display P3 → sRGB", "decodeUntagged4096", "≤ 1.3 × untagged", 1.3, "limit"),
+    ("decodeAdobeRGB4096", "JPEG decode 4096², Adobe RGB (1998)-compatible → sRGB", None,
+     "≤ 1.0 × fastest, ΔE76 ≤ 1", 1.0, None),
     ("reduce256to128", "setSize: 256→128", None, "≤ 1.0 × fastest", 1.0, None),
     ("reduce4096to2048", "setSize: 4096→2048", None, "≤ 1.0 × fastest", 1.0, None),
+    ("firstReduce4096to2048", "setSize: 4096→2048, first call of a fresh process (90th percentile)", None,
+     "≤ 1.3 × OpenCV", 1.3, "opencv"),
     ("reduce4096to1000", "setSize: 4096→1000", None, "≤ 1.0 × fastest", 1.0, None),
     ("enlarge1000to4096", "setSize: 1000→4096", None, "≤ 1.0 × fastest", 1.0, None),
     ("fit4096in1000x600", "setSizeFittingFrame: 4096² in 1000×600", None, "≤ 1.0 × fastest", 1.0, None),
@@ -169,7 +173,13 @@ def main():
                 limit = "; ".join(f"{r['peer']} {r['setting'].split(',')[0]}: {ms_text(r['ms'])}" for r in z)
             if row == "mainJob":
                 limit = writes_alone("default")
+        if row == "decodeAdobeRGB4096" and mine is not None and "untaggedMs" in mine:
+            # For information: the conversion's share, against our own untagged decode.
+            limit = (f"untagged {ms_text(mine['untaggedMs'])} ({mine['ms'] / mine['untaggedMs']:.2f} ×), "
+                     f"ΔE76 {mine['deltaE']:.2f}")
         mine_text = "—" if mine is None else ms_text(mine["ms"])
+        if mine is not None and "median" in mine:
+            mine_text += f" (median {ms_text(mine['median'])}, {mine['runs']} runs)"
         if mine is not None and mine["bytes"] >= 0:
             mine_text += f" ({mine['bytes']} B)"
         ratio_text, met = "—", ""
@@ -188,6 +198,8 @@ def main():
                         size_ratio = mine["bytes"] / min(sizes)
                         ratio_text += f" (bytes {size_ratio:.2f} × smallest)"
                         ok = ok and size_ratio <= 1.1
+                if row == "decodeAdobeRGB4096":
+                    ok = ok and mine.get("deltaE", float("inf")) <= 1.0
                 met = "yes" if ok else "no"
         print(f"| {label} | {mine_text} | " + " | ".join(cells) + f" | {limit} | {ratio_text} | {target} | {met} |")
     for r in by_row["mainJob"]:

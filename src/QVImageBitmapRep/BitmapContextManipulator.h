@@ -29,6 +29,7 @@ public:
     {
         return bitmapContext_->cropInPlace(left, top, width, height);
     }
+    bool reduceByTwoInPlace() { return bitmapContext_->reduceByTwoInPlace(); }
     void setNeedsUpdate(bool flag) { bitmapContext_->setNeedsUpdate(flag); }
     void getRawPixel(std::uint8_t dest[4], BMPoint atPoint) const { rep().getRawPixel(dest, atPoint); }
     void setRawPixel(const std::uint8_t source[4], BMPoint atPoint) { bitmapContext_->setRawPixel(source, atPoint); }

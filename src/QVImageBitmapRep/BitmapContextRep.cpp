@@ -7,6 +7,7 @@
 #include "platform/foundation/NSAssertionHandler.h"
 #include "platform/graphics/kernels/MoveKernels_p.h"
 #include "platform/graphics/raster/LastLevelCache_p.h"
+#include "platform/graphics/raster/Resample_p.h"
 
 #include <cstddef>
 #include <cstdlib>
@@ -128,19 +129,42 @@ bool BitmapContextRep::cropInPlace(std::int64_t left, std::int64_t top, std::int
         moveBytesForward(rows + static_cast<std::size_t>(y + top) * oldStride + static_cast<std::size_t>(left) * 4,
                          rows + static_cast<std::size_t>(y) * newStride, newStride, stores);
     if (stores == Stores::Streamed) finishStreamedStores();
+    keepFrontOfBuffer(width, height);
+    return true;
+}
+
+bool BitmapContextRep::reduceByTwoInPlace()
+{
+    const BMPoint size = bitmapSize();
+    if (picture_ || !context_ || !bitmapData_ || size.x < 4 || size.y < 4 || size.x % 2 != 0 || size.y % 2 != 0)
+        return false;
+    dropUnsharedSnapshot();
+    // A snapshot held elsewhere is drawn from where it lies; reducing in place would
+    // first give it a copy of every pixel.
+    if (lastImage_) return false;
+    if (CGBitmapContextGetBytesPerRow(context_.get()) != static_cast<std::size_t>(size.x) * 4) return false;
+    auto* pixels = static_cast<std::uint8_t*>(CGBitmapContextGetData(context_.get()));
+    if (!::reduceByTwoInPlace(pixels, size.x, size.y)) return false;
+    keepFrontOfBuffer(size.x / 2, size.y / 2);
+    return true;
+}
+
+void BitmapContextRep::keepFrontOfBuffer(std::int64_t width, std::int64_t height)
+{
+    const auto stride = static_cast<std::size_t>(width) * 4;
     lastImage_.reset();
     context_.reset();
     std::uint8_t* buffer = bitmapData_.release();
     // A smaller block from realloc; where it gives none, the larger one serves.
-    if (void* shrunk = std::realloc(buffer, kept)) buffer = static_cast<std::uint8_t*>(shrunk);
+    if (void* shrunk = std::realloc(buffer, stride * static_cast<std::size_t>(height)))
+        buffer = static_cast<std::uint8_t*>(shrunk);
     bitmapData_.reset(buffer);
     const CFRef<CGColorSpace> space = CFRef<CGColorSpace>::adopt(CGColorSpaceCreateDeviceRGB());
     context_ = CFRef<CGContext>::adopt(CGBitmapContextCreate(buffer, static_cast<std::size_t>(width),
-                                                             static_cast<std::size_t>(height), 8, newStride, space.get(),
+                                                             static_cast<std::size_t>(height), 8, stride, space.get(),
                                                              kCGImageAlphaPremultipliedFirst));
     if (!context_) bitmapData_.reset();  // a smaller bitmap of a valid one is valid: not reached
     needsUpdate_ = true;
-    return true;
 }
 
 void BitmapContextRep::initialiseAsCopyOf(const BitmapContextRep& source)

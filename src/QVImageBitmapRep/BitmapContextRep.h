@@ -78,6 +78,13 @@ public:
     // still reads a picture's pixels or the rectangle is not inside the bitmap; a
     // snapshot that shares the buffer gets its own copy first.
     bool cropInPlace(std::int64_t left, std::int64_t top, std::int64_t width, std::int64_t height);
+    // The exact 2:1 reduction to half the width and height (both even), made in the
+    // rep's own buffer, whose memory after the new pixels is given back: no fresh
+    // memory to fault in. The bytes are those of drawing the snapshot into a canvas of
+    // half the size. False, with nothing changed, for any other size, for a rep that
+    // still reads a picture's pixels, or while someone else holds the snapshot (which
+    // would need a copy first).
+    bool reduceByTwoInPlace();
     void setNeedsUpdate(bool flag) { needsUpdate_ = flag; }
     // Raw pixel: R, G, B, A with the colours premultiplied exactly as stored. Points
     // outside the bitmap raise "Point must be within bitmap." (x tested first).
@@ -128,6 +135,9 @@ protected:
 private:
     void adoptContext(CFRef<CGContext> context);
     bool borrowPixels(CFRef<::CGImage> picture);
+    // After the pixels were made `width` × `height` at the front of the rep's own
+    // buffer: the memory after them goes back, and a context of that size takes over.
+    void keepFrontOfBuffer(std::int64_t width, std::int64_t height);
     void ownPixels();
     void dropUnsharedSnapshot();
     const std::uint8_t* pixelsForReading() const;

@@ -63,6 +63,13 @@ CGSize sizeOf(BMPoint size)
 
 void BitmapScaleManipulator::setSize(BMPoint size)
 {
+    // Half of each side, from the rep's own pixels: made where they lie. A fresh canvas
+    // is fresh memory, whose pages cost more to fault in than the reduction itself
+    // when the system has none ready (a first call in a process).
+    const BMPoint current = bitmapSize();
+    if (current.x % 2 == 0 && current.y % 2 == 0 && size.x == current.x / 2 && size.y == current.y / 2 &&
+        reduceByTwoInPlace())
+        return;
     (void)redrawInto(*this, CGContextCreator::newARGBBitmapContextToOverwrite(sizeOf(size)), sizeOf(size), false);
 }
 

@@ -166,3 +166,44 @@ TEST(BitmapScaleManipulatorTest, SetSizeOnARepWithoutBitmapGivesATransparentCanv
 }
 
 }  // namespace
+
+namespace {
+// Any bytes at all, the impossible premultiplied ones (colour above alpha) included.
+RGBA anyBytes(std::int64_t x, std::int64_t y)
+{
+    const auto h = static_cast<std::uint32_t>((x * 73856093) ^ (y * 19349663)) * 2654435761u;
+    return {std::uint8_t(h >> 24), std::uint8_t(h >> 16), std::uint8_t(h >> 8), std::uint8_t(h >> 3)};
+}
+}  // namespace
+
+// Half of each side is made in the rep's own buffer; the bytes must be those of the
+// draw into a fresh canvas, which a rep whose snapshot someone holds still takes (the
+// snapshot keeping the old pixels), over sizes of one tile and of several, the
+// smallest the reduction takes, and a rep cropped in place before.
+TEST(BitmapScaleManipulatorTest, HalvingInPlaceGivesTheBytesOfTheDraw)
+{
+    const BMPoint sizes[] = {{4, 4}, {6, 4}, {8, 10}, {64, 40}, {258, 130}, {1030, 36}, {514, 518}};
+    for (const BMPoint size : sizes) {
+        SCOPED_TRACE(std::to_string(size.x) + " x " + std::to_string(size.y));
+        const Pixels source = makePixels(size.x, size.y, anyBytes);
+        const auto drawn = makeRep(source);
+        const CFRef<CGImage> held = drawn->CGImage();
+        drawn->setSize({size.x / 2, size.y / 2});
+        expectBitmapsEqual(pixelsOf(held.get()), source);
+
+        const auto inPlace = makeRep(source);
+        inPlace->setSize({size.x / 2, size.y / 2});
+        ASSERT_TRUE(BMPointEquals(inPlace->bitmapSize(), {size.x / 2, size.y / 2}));
+        expectBitmapsEqual(pixelsOf(*inPlace), pixelsOf(*drawn));
+        expectBitmapsEqual(pixelsOf(inPlace->CGImage().get()), pixelsOf(*drawn));
+    }
+    const Pixels wide = makePixels(300, 90, anyBytes);
+    const auto cropped = makeRep(wide);
+    cropped->cropTopFrame(CGRectMake(20, 5, 260, 80));
+    const Pixels kept = pixelsOf(*cropped);
+    const auto drawn = makeRep(kept);
+    const CFRef<CGImage> held = drawn->CGImage();
+    drawn->setSize({130, 40});
+    cropped->setSize({130, 40});
+    expectBitmapsEqual(pixelsOf(*cropped), pixelsOf(*drawn));
+}

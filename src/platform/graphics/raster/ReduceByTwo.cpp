@@ -210,3 +210,11 @@ bool reduceByTwo(const std::uint8_t* source, const AxisMapping& x, const AxisMap
     }
     return true;
 }
+
+bool reduceByTwoInPlace(std::uint8_t* pixels, std::int64_t width, std::int64_t height)
+{
+    if (width % 2 != 0 || height % 2 != 0) return false;
+    const AxisMapping x{0.5, 0, width}, y{0.5, 0, height};
+    const Strips out{pixels, std::size_t(width / 2) * 4, std::max<std::int64_t>(height / 2, 1)};
+    return reduceByTwo(pixels, x, y, {0, 0, width / 2, height / 2}, out, [](std::int64_t, std::int64_t) {});
+}

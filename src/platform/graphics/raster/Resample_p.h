@@ -65,6 +65,13 @@ void resampleAxisAlignedInStrips(const std::uint8_t* source, const AxisMapping& 
 bool reduceByTwo(const std::uint8_t* source, const AxisMapping& x, const AxisMapping& y, const IntRect& region,
                  const Strips& out, const StripDone& done);
 
+// The same reduction of a whole picture of width × height pixels (both even, 4 at
+// least) into the front of its own buffer, rows of width / 2 pixels: output row j
+// overwrites only source rows before 2j − 1, which no later row reads, and row 0 the
+// half of source row 0 its own tiles have read. False, nothing written, for any other
+// size. The bytes are those of reduceByTwo into a buffer of their own.
+bool reduceByTwoInPlace(std::uint8_t* pixels, std::int64_t width, std::int64_t height);
+
 // The strips of a resampling whose taps are made, filtering the columns first (for
 // reductions in height); the results differ from rows-first only in rounding.
 void resampleColumnsFirst(const std::uint8_t* source, std::int64_t sourceWidth, const AxisTaps& xTaps,
