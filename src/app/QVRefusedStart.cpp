@@ -5,6 +5,7 @@
 #include "platform/ui/NSAlertPanel.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -22,6 +23,9 @@ QVAlertTexts::RightsRefusal refusalOf(OSStatus status)
 
 int QVRefuseStart(OSStatus status)
 {
+    // Without a session bus, Qt's first look for one would have libdbus autolaunch a
+    // bus daemon (dbus-launch) that outlives this alert; the alert needs none.
+    (void)::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
     QVInstallTranslations();
     const QVAlertTexts::RightsRefusal refusal = refusalOf(status);
     // Said before the alert, which waits for the user: a start from a terminal or a

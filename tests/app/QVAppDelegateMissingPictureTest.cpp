@@ -108,7 +108,7 @@ TEST_P(MissingDefaultPictureTest, EmptiesItsWellAndSettingThenShowsTheInputError
     press("setIconButton");
 
     ASSERT_EQ(answerer.seen().size(), 1u);
-    EXPECT_EQ(answerer.seen()[0].title, QVAlertTexts::kInputErrorTitle);
+    EXPECT_EQ(answerer.seen()[0].text, QVAlertTexts::kInputErrorTitle);
     EXPECT_EQ(answerer.seen()[0].informativeText, QVAlertTexts::kInputErrorMessage);
     EXPECT_EQ(bytesInFolder(kDock), dockFiles);
     EXPECT_EQ(bytesInFolder(kBackup), backupFiles);
