@@ -394,6 +394,7 @@ case_menu_session_ends() {
   sleep 1
   quit_editor
   within 150 eval '! kill -0 "$session" 2>/dev/null' || fail "the session still runs after Ctrl+Q: $(users_processes | tr '\n' ' ')"
+  kill "$session" 2>/dev/null || true
   wait "$session" 2>/dev/null || true
   within 50 eval '! has_window Dock' || fail "the Dock is still shown"
   within 50 none_of_the_users || fail "left running: $(left_running)"
