@@ -5,6 +5,7 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QFileInfo>
 #include <QMainWindow>
 #include <QVariantMap>
 #include <QWidget>
@@ -44,11 +45,22 @@ bool askToActivate(QDBusConnection& bus, const QString& busName)
     return false;
 }
 
+// True when the session has a bus to reach: asking for one without would make the bus
+// library start one (autolaunch), which would outlive the editor.
+bool sessionBusIsThere()
+{
+    const QByteArray address = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    if (!address.isEmpty()) return address != "disabled:";
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    return !runtime.isEmpty() && QFileInfo(QString::fromLocal8Bit(runtime) + "/bus").exists();
+}
+
 }  // namespace
 
 QVSingleInstance::QVSingleInstance(const QString& busName, int& argc, char** argv)
 {
     if (!QCoreApplication::instance()) application_ = std::make_unique<QApplication>(argc, argv);
+    if (!sessionBusIsThere()) return;
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) return;
     // The object first, so that a start racing this one finds it behind the name.

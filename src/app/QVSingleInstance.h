@@ -2,7 +2,7 @@
 // One editor of a kind on the user's session bus. The first start owns the kind's
 // well-known name and answers the freedesktop Application interface there; a later
 // start asks it to Activate (show its window, unminimised, raised and focused) and
-// ends. Without a session bus every start runs on its own.
+// ends. Without a session bus every start runs on its own (and none starts a bus).
 
 #include <QObject>
 #include <QString>

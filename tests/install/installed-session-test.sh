@@ -207,9 +207,12 @@ diff -u "$work/outside-before" "$work/outside-after" || fail "something changed 
 for path in "${real_paths[@]}"; do
   if [ -e "$path" ] && ! grep -qxF "$path" "$work/real-paths-before"; then fail "$path was made at the real root"; fi
 done
-# HOME holds the data folder and the folders that lead to it, nothing else.
+# HOME holds the data folder, the editor's settings folder (which the view makes, as
+# the rest of the home folder is read-only there) and the folders that lead to them,
+# nothing else.
 extra=$(cd "$home" && find . -mindepth 1 | grep -v -e '^\./\.local$' -e '^\./\.local/share$' \
-  -e '^\./\.local/share/trash-editor$' -e '^\./\.local/share/trash-editor/' || true)
+  -e '^\./\.local/share/trash-editor$' -e '^\./\.local/share/trash-editor/' \
+  -e '^\./\.config$' -e '^\./\.config/trash-editor$' -e '^\./\.config/trash-editor/' || true)
 [ -z "$extra" ] || fail "the session wrote outside its data folder in HOME: $extra"
 [ -z "$(ls -A "$runtime")" ] || note "left in XDG_RUNTIME_DIR (removed with the test folder): $(ls -A "$runtime")"
 

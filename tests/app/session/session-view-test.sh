@@ -16,7 +16,8 @@
 #                         TIOCSTI into the caller's terminal
 #   screen-reader         a real AT-SPI client finds the editor of a session and reads
 #                         its buttons' names
-#   no-bus-leaves-nothing without a session bus nothing inside starts one: no daemon,
+#   no-bus-leaves-nothing without a session bus nothing inside starts one: the view's
+#                         programs have the bus address "disabled:"; no daemon,
 #                         nothing in ~/.dbus or /tmp after the session
 #   menu-session-ends     Ctrl+Q in the editor of a session started from the menu ends
 #                         the session and its Dock
@@ -274,7 +275,8 @@ case_view_confines() {
   local other_x=$!
   pids+=("$other_x")
   within 100 grep -q . "$work/$case/other-display" || fail "no second display"
-  local other=X$(head -n 1 "$work/$case/other-display")
+  local other
+  other=X$(head -n 1 "$work/$case/other-display")
   /usr/bin/python3 -c 'import socket,sys,time
 s=socket.socket(); s.bind(("127.0.0.1",0)); s.listen(); print(s.getsockname()[1], flush=True); time.sleep(60)' \
     >"$work/$case/port" &
@@ -373,6 +375,13 @@ case_no_bus_leaves_nothing() {
   start_session
   within 300 has_window "Trash Editor" || fail "no editor window"
   sleep 2
+  # What keeps a bus library from starting a bus of its own (dbus-launch, where it is
+  # installed) in every program of the view.
+  local pid address
+  for pid in $(users_processes | awk '$2 == "Dock" || $2 == "trash-editor" {print $1}'); do
+    address=$(tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | sed -n 's/^DBUS_SESSION_BUS_ADDRESS=//p')
+    [ "$address" = disabled: ] || fail "$(cat "/proc/$pid/comm") has DBUS_SESSION_BUS_ADDRESS \"$address\", not \"disabled:\""
+  done
   quit_editor
   within 150 eval '! kill -0 "$session" 2>/dev/null' || fail "the session did not end after Ctrl+Q"
   kill "$session" 2>/dev/null || true
@@ -394,6 +403,7 @@ case_menu_session_ends() {
   sleep 1
   quit_editor
   within 150 eval '! kill -0 "$session" 2>/dev/null' || fail "the session still runs after Ctrl+Q: $(users_processes | tr '\n' ' ')"
+  kill "$session" 2>/dev/null || true
   wait "$session" 2>/dev/null || true
   within 50 eval '! has_window Dock' || fail "the Dock is still shown"
   within 50 none_of_the_users || fail "left running: $(left_running)"
