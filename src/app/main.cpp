@@ -81,6 +81,7 @@ int main(int argc, char** argv)
         return runOnThisDesktop(argv[0]);
     }
     if (NSEffectiveUserID() != 0) {
+        QVAvoidAutolaunchedBus();
         AuthorizationRef authorization = nullptr;
         OSStatus status = AuthorizationCreate(nullptr, nullptr, kAuthorizationFlagDefaults, &authorization);
         if (status != errAuthorizationSuccess) return status;
