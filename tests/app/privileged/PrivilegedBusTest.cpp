@@ -42,7 +42,6 @@ protected:
     {
         if (::access("/usr/bin/bwrap", X_OK) != 0 || ::access("/usr/bin/xdotool", X_OK) != 0)
             GTEST_SKIP() << "needs bubblewrap and xdotool";
-        if (::access("/usr/bin/dbus-launch", X_OK) != 0) GTEST_SKIP() << "needs dbus-launch, which autolaunches a bus";
         ASSERT_FALSE(display.display().empty());
         if (!rootRoadViewsWork(work.path())) GTEST_SKIP() << "bubblewrap cannot make a view here";
     }
@@ -53,6 +52,7 @@ protected:
 
 TEST_F(PrivilegedBusTest, WithNoBusOfferedItStartsNoneAndLeavesNothingBehind)
 {
+    if (::access("/usr/bin/dbus-launch", X_OK) != 0) GTEST_SKIP() << "needs dbus-launch, which autolaunches a bus";
     const RootRoadRun run = runEditorAsSuperuser(QV_TRASH_EDITOR, display.display(), work.path(),
                                                  {"DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS"}, aWhile);
     ASSERT_FALSE(run.window.empty()) << "the editor showed no window\n" << listed(run);
@@ -62,7 +62,8 @@ TEST_F(PrivilegedBusTest, WithNoBusOfferedItStartsNoneAndLeavesNothingBehind)
 }
 
 // Offered through the environment (as a start that keeps it would pass it on) and
-// through the display: the autolaunch selection and the root window's AT_SPI_BUS.
+// through the display: the autolaunch selection (read by dbus-launch, so only where it
+// is installed) and the root window's AT_SPI_BUS.
 TEST_F(PrivilegedBusTest, ABusOfferedThroughTheEnvironmentOrTheDisplayIsNeverConnectedTo)
 {
     SocketWatch environmentSession(work / "env-session"), environmentAccessibility(work / "env-a11y");
