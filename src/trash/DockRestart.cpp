@@ -110,6 +110,7 @@ DockServices systemDockServices()
 void QVSimpleTrashIcon::restartNecessaryServices()
 {
     const std::string failure =
-        QVDockRestart::restartNecessaryServices(std::string(QVDockRestart::kIconCacheRoot), QVDockRestart::systemDockServices());
+        QVDockRestart::restartNecessaryServices(std::string(QVDockRestart::kIconCacheRoot),
+                                                QVDockRestart::systemDockServices());
     if (!failure.empty()) NSLog("Trash Editor: " + failure);
 }

@@ -273,8 +273,8 @@ TEST_F(MainWindowTest, APasteOfNoPictureSaysSoAndKeepsThePictureByKeyAndByMenu)
     auto png = patternImage(32, 32, 6)->representations().front()->representationUsingType(NSPNGFileType);
     ASSERT_TRUE(png);
     auto data = std::make_unique<QMimeData>();
-    data->setData(QStringLiteral("image/png"),
-                  QByteArray(reinterpret_cast<const char*>(png->bytes().data()), static_cast<qsizetype>(png->length())));
+    const QByteArray bytes(reinterpret_cast<const char*>(png->bytes().data()), static_cast<qsizetype>(png->length()));
+    data->setData(QStringLiteral("image/png"), bytes);
     QApplication::clipboard()->setMimeData(data.release());  // the clipboard owns it
     QTest::keyClick(well("fullImage"), Qt::Key_V, Qt::ControlModifier);
     ASSERT_TRUE(well("fullImage")->image());

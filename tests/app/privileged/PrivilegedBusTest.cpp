@@ -26,7 +26,8 @@ void aWhile(const std::string&)
 
 bool leftAny(const RootRoadRun& run, const std::string& prefix)
 {
-    return std::any_of(run.left.begin(), run.left.end(), [&](const std::string& line) { return line.starts_with(prefix); });
+    return std::any_of(run.left.begin(), run.left.end(),
+                       [&](const std::string& line) { return line.starts_with(prefix); });
 }
 
 std::string listed(const RootRoadRun& run)
@@ -68,7 +69,8 @@ TEST_F(PrivilegedBusTest, ABusOfferedThroughTheEnvironmentOrTheDisplayIsNeverCon
 {
     SocketWatch environmentSession(work / "env-session"), environmentAccessibility(work / "env-a11y");
     SocketWatch displaySession(work / "x-session"), displayAccessibility(work / "x-a11y");
-    for (const SocketWatch* watch : {&environmentSession, &environmentAccessibility, &displaySession, &displayAccessibility})
+    for (const SocketWatch* watch :
+         {&environmentSession, &environmentAccessibility, &displaySession, &displayAccessibility})
         ASSERT_TRUE(watch->isListening());
     ChildProcess offer;
     ASSERT_EQ(startAndReadLine(offer, {QV_BUS_OFFER, "root", displaySession.address(), displayAccessibility.address()},
