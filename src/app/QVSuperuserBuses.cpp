@@ -1,5 +1,6 @@
 #include "app/QVSuperuserBuses.h"
 
+#include <cstdlib>
 #include <stdlib.h>
 
 namespace {
@@ -16,4 +17,10 @@ void QVDisableCallerBuses()
     for (const char* variable : kBusVariables) ::unsetenv(variable);
     // Not unset: without an address the bus library autolaunches one through the display.
     ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+}
+
+void QVAvoidAutolaunchedBus()
+{
+    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (!address || !*address) ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
 }

@@ -10,3 +10,9 @@
 // other variable that names a bus: the accessibility bus, a starter's bus, the system
 // bus (the fixed system socket is used).
 void QVDisableCallerBuses();
+
+// For the ordinary user's start, which only asks for rights (and shows an alert when
+// they are refused): with no session bus named, the bus is disabled rather than
+// autolaunched through the display, which would leave a daemon running; a bus that is
+// named is the user's own and stays.
+void QVAvoidAutolaunchedBus();

@@ -121,6 +121,7 @@ int main(int argc, char** argv)
     }
     if (NSEffectiveUserID() != 0 && ownsTheDock()) return runAsOwnerOfTheDock(argc, argv);
     if (NSEffectiveUserID() != 0) {
+        QVAvoidAutolaunchedBus();
         AuthorizationRef authorization = nullptr;
         OSStatus status = AuthorizationCreate(nullptr, nullptr, kAuthorizationFlagDefaults, &authorization);
         if (status != errAuthorizationSuccess) return status;

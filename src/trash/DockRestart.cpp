@@ -1,6 +1,9 @@
 #include "trash/DockRestart_p.h"
 
+#include "trash/DockProcesses_p.h"
+
 #include "platform/foundation/FileDescriptor.h"
+#include "platform/foundation/NSLog.h"
 #include "platform/foundation/NSItemRemoval.h"
 #include "platform/foundation/NSProcess.h"
 #include "trash/QVSimpleTrashIcon.h"
@@ -86,16 +89,28 @@ void purgeIconCaches(const std::string& root)
     }
 }
 
-void restartNecessaryServices(const std::string& root, const CommandRunner& runCommand)
+std::string restartNecessaryServices(const std::string& root, const DockServices& services)
 {
     purgeIconCaches(root);
-    runCommand(std::string(kEndDockCommand));
-    runCommand(std::string(kStartDockCommand));
+    services.endDocks();
+    return services.startDock();
+}
+
+DockServices systemDockServices()
+{
+    return {[] { (void)endDocks(dockOwners()); },
+            [] {
+                const std::string open = openPath();
+                return startFailure(open, startDock(open));
+            }};
 }
 
 }  // namespace QVDockRestart
 
 void QVSimpleTrashIcon::restartNecessaryServices()
 {
-    QVDockRestart::restartNecessaryServices(std::string(QVDockRestart::kIconCacheRoot), NSRunShellCommand);
+    const std::string failure =
+        QVDockRestart::restartNecessaryServices(std::string(QVDockRestart::kIconCacheRoot),
+                                                QVDockRestart::systemDockServices());
+    if (!failure.empty()) NSLog("Trash Editor: " + failure);
 }

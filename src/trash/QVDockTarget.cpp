@@ -2,8 +2,12 @@
 
 #include "platform/foundation/NSAtomicWrite.h"
 #include "platform/foundation/NSFileManager.h"
+#include "platform/foundation/NSLog.h"
+#include "trash/DockRestart_p.h"
 #include "trash/QVTrashIcon.h"
 #include "trash/QVTrashSetCopy.h"
+
+#include <utility>
 
 namespace {
 
@@ -81,7 +85,14 @@ bool QVDockTarget::writeSet(const QVSimpleTrashIcon& set, QVTrashFailure& cause)
 
 void QVDockTarget::restartNecessaryServices()
 {
-    QVSimpleTrashIcon::restartNecessaryServices();
+    notice_ = QVDockRestart::restartNecessaryServices(std::string(QVDockRestart::kIconCacheRoot),
+                                                      QVDockRestart::systemDockServices());
+    if (!notice_.empty()) NSLog("Trash Editor: " + notice_);
+}
+
+std::string QVDockTarget::takeNotice()
+{
+    return std::exchange(notice_, std::string());
 }
 
 bool QVDockTarget::restoreBackup(const QVSimpleTrashIcon& backup, QVTrashFailure& cause)

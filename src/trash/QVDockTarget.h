@@ -21,8 +21,13 @@ public:
     std::shared_ptr<QVSimpleTrashIcon> readCurrent(std::vector<QVUnreadFolder>& unread) override;
     bool writeBackup(const QVSimpleTrashIcon& set, QVTrashFailure& cause) override;
     bool writeSet(const QVSimpleTrashIcon& set, QVTrashFailure& cause) override;
+    // A start of the Dock that failed is kept for takeNotice and logged.
     void restartNecessaryServices() override;
+    std::string takeNotice() override;
     bool restoreBackup(const QVSimpleTrashIcon& backup, QVTrashFailure& cause) override;
+
+private:
+    std::string notice_;
 };
 
 // Writes the set into the folder; on failure `cause` names the file and the reason.

@@ -21,8 +21,9 @@ public:
                                                             std::shared_ptr<NSImage> empty);
     // The set of a folder's "trashempty@2x.png" and "trashfull@2x.png", or null.
     static std::shared_ptr<QVSimpleTrashIcon> trashForDirectory(const std::string& directory);
-    // Deletes the Dock's icon caches and restarts the Dock; returns when both shell
-    // commands have finished.
+    // Deletes the Dock's icon caches and restarts the Dock (the Docks of the user who
+    // asked and of the superuser end, the project's `open` starts the Dock again);
+    // returns when both have finished. A failed start is logged.
     static void restartNecessaryServices();
 
     // Writes the set into the folder: true when every file was written.

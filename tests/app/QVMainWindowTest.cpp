@@ -275,9 +275,13 @@ TEST_F(MainWindowTest, APasteOfNoPictureSaysSoAndKeepsThePictureByKeyAndByMenu)
         EXPECT_EQ(well("fullImage")->image(), before) << way;
         EXPECT_EQ(status(), "The clipboard holds no picture; Full Trash keeps its picture.") << way;
     }
-    // A picture on the clipboard goes in, and the message goes.
+    // A picture on the clipboard goes in, and the message goes. It is PNG data: an image
+    // offered only as such is not taken (NSImagePasteboard.h).
+    auto png = patternImage(32, 32, 6)->representations().front()->representationUsingType(NSPNGFileType);
+    ASSERT_TRUE(png);
     auto data = std::make_unique<QMimeData>();
-    data->setImageData(QImage(32, 32, QImage::Format_ARGB32_Premultiplied));
+    const QByteArray bytes(reinterpret_cast<const char*>(png->bytes().data()), static_cast<qsizetype>(png->length()));
+    data->setData(QStringLiteral("image/png"), bytes);
     QApplication::clipboard()->setMimeData(data.release());  // the clipboard owns it
     QTest::keyClick(well("fullImage"), Qt::Key_V, Qt::ControlModifier);
     ASSERT_TRUE(well("fullImage")->image());

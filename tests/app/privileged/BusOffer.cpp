@@ -55,7 +55,8 @@ int main(int argc, char** argv)
     const xcb_window_t window = xcb_generate_id(connection);
     xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
                       XCB_COPY_FROM_PARENT, 0, nullptr);
-    const xcb_atom_t selection = atom(connection, std::string("_DBUS_SESSION_BUS_SELECTION_") + argv[1] + "_" + machineID());
+    const xcb_atom_t selection =
+        atom(connection, std::string("_DBUS_SESSION_BUS_SELECTION_") + argv[1] + "_" + machineID());
     setText(connection, window, atom(connection, "_DBUS_SESSION_BUS_ADDRESS"), argv[2]);
     const std::uint32_t pid = static_cast<std::uint32_t>(::getpid());
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, atom(connection, "_DBUS_SESSION_BUS_PID"),

@@ -26,7 +26,8 @@ void aWhile(const std::string&)
 
 bool leftAny(const RootRoadRun& run, const std::string& prefix)
 {
-    return std::any_of(run.left.begin(), run.left.end(), [&](const std::string& line) { return line.starts_with(prefix); });
+    return std::any_of(run.left.begin(), run.left.end(),
+                       [&](const std::string& line) { return line.starts_with(prefix); });
 }
 
 std::string listed(const RootRoadRun& run)
@@ -42,7 +43,6 @@ protected:
     {
         if (::access("/usr/bin/bwrap", X_OK) != 0 || ::access("/usr/bin/xdotool", X_OK) != 0)
             GTEST_SKIP() << "needs bubblewrap and xdotool";
-        if (::access("/usr/bin/dbus-launch", X_OK) != 0) GTEST_SKIP() << "needs dbus-launch, which autolaunches a bus";
         ASSERT_FALSE(display.display().empty());
         if (!rootRoadViewsWork(work.path())) GTEST_SKIP() << "bubblewrap cannot make a view here";
     }
@@ -53,6 +53,7 @@ protected:
 
 TEST_F(PrivilegedBusTest, WithNoBusOfferedItStartsNoneAndLeavesNothingBehind)
 {
+    if (::access("/usr/bin/dbus-launch", X_OK) != 0) GTEST_SKIP() << "needs dbus-launch, which autolaunches a bus";
     const RootRoadRun run = runEditorAsSuperuser(QV_TRASH_EDITOR, display.display(), work.path(),
                                                  {"DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS"}, aWhile);
     ASSERT_FALSE(run.window.empty()) << "the editor showed no window\n" << listed(run);
@@ -62,12 +63,14 @@ TEST_F(PrivilegedBusTest, WithNoBusOfferedItStartsNoneAndLeavesNothingBehind)
 }
 
 // Offered through the environment (as a start that keeps it would pass it on) and
-// through the display: the autolaunch selection and the root window's AT_SPI_BUS.
+// through the display: the autolaunch selection (read by dbus-launch, so only where it
+// is installed) and the root window's AT_SPI_BUS.
 TEST_F(PrivilegedBusTest, ABusOfferedThroughTheEnvironmentOrTheDisplayIsNeverConnectedTo)
 {
     SocketWatch environmentSession(work / "env-session"), environmentAccessibility(work / "env-a11y");
     SocketWatch displaySession(work / "x-session"), displayAccessibility(work / "x-a11y");
-    for (const SocketWatch* watch : {&environmentSession, &environmentAccessibility, &displaySession, &displayAccessibility})
+    for (const SocketWatch* watch :
+         {&environmentSession, &environmentAccessibility, &displaySession, &displayAccessibility})
         ASSERT_TRUE(watch->isListening());
     ChildProcess offer;
     ASSERT_EQ(startAndReadLine(offer, {QV_BUS_OFFER, "root", displaySession.address(), displayAccessibility.address()},

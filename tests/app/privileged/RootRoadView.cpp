@@ -22,10 +22,12 @@ std::vector<std::string> viewArguments(const std::string& work)
         bool skipped = false;
         for (const char* left : kNotBound) skipped = skipped || name == left;
         if (skipped) continue;
-        if (entry.is_symlink()) arguments.insert(arguments.end(), {"--symlink", fs::read_symlink(entry.path()), entry.path()});
+        if (entry.is_symlink())
+            arguments.insert(arguments.end(), {"--symlink", fs::read_symlink(entry.path()), entry.path()});
         else arguments.insert(arguments.end(), {"--dev-bind", entry.path(), entry.path()});
     }
-    arguments.insert(arguments.end(), {"--tmpfs", "/tmp", "--bind", "/tmp/.X11-unix", "/tmp/.X11-unix", "--bind", work, work});
+    arguments.insert(arguments.end(),
+                     {"--tmpfs", "/tmp", "--bind", "/tmp/.X11-unix", "/tmp/.X11-unix", "--bind", work, work});
     return arguments;
 }
 
@@ -51,7 +53,8 @@ status=$?
 std::string visibleWindow(const std::string& display)
 {
     const CommandResult found =
-        runCommand({"xdotool", "search", "--onlyvisible", "--name", "."}, environmentWith({"DISPLAY=" + display}), 5s, false);
+        runCommand({"xdotool", "search", "--onlyvisible", "--name", "."}, environmentWith({"DISPLAY=" + display}), 5s,
+                   false);
     return found.status == 0 ? found.output.substr(0, found.output.find('\n')) : std::string();
 }
 

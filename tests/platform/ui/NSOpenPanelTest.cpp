@@ -137,10 +137,12 @@ TEST_F(NSOpenPanelTest, NoKeyActionOrButtonRemovesRenamesOrMakesAnything)
                 action->trigger();
                 QTest::qWait(100);
             }
-        for (QToolButton* button : dialog.findChildren<QToolButton*>())
-            EXPECT_FALSE(button->isVisible() && button->toolTip().contains(QStringLiteral("Folder"), Qt::CaseInsensitive) &&
-                         button->toolTip().contains(QStringLiteral("New"), Qt::CaseInsensitive))
-                << button->toolTip().toStdString();
+        for (QToolButton* button : dialog.findChildren<QToolButton*>()) {
+            const QString tip = button->toolTip();
+            EXPECT_FALSE(button->isVisible() && tip.contains(QStringLiteral("Folder"), Qt::CaseInsensitive) &&
+                         tip.contains(QStringLiteral("New"), Qt::CaseInsensitive))
+                << tip.toStdString();
+        }
         if (auto* newFolder = dialog.findChild<QToolButton*>(QStringLiteral("newFolderButton"))) {
             EXPECT_FALSE(newFolder->isVisible());
             newFolder->click();

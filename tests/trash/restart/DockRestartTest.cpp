@@ -12,7 +12,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::vector<std::string> kBothCommands = {"killall Dock", "open /System/Library/CoreServices/Dock.app"};
+const std::vector<std::string> kBothCommands = {"end Docks", "start Dock"};
 
 bool exists(const std::string& path)
 {
@@ -42,17 +42,23 @@ protected:
     std::string root() const { return folder / "folders"; }
     std::string outside(const std::string& name) const { return folder / ("outside/" + name); }
 
-    // Runs the restart on root(), recording the commands; `atFirstCommand` sees the
-    // tree when the first command starts.
-    void restart(const std::function<void()>& atFirstCommand = {}, int status = 0)
+    // Runs the restart on root(), recording the two halves; `atFirstCommand` sees the
+    // tree when the first half starts. The start fails when `failure` is given.
+    void restart(const std::function<void()>& atFirstCommand = {}, const std::string& failure = {})
     {
-        QVDockRestart::restartNecessaryServices(root(), [&](const std::string& command) {
+        auto record = [&](const char* half) {
             if (commands.empty() && atFirstCommand) atFirstCommand();
-            commands.push_back(command);
-            return status;
-        });
+            commands.push_back(half);
+        };
+        reported = QVDockRestart::restartNecessaryServices(
+            root(), {[&] { record("end Docks"); },
+                     [&] {
+                         record("start Dock");
+                         return failure;
+                     }});
     }
 
+    std::string reported;
     TemporaryFolder folder{"/tmp"};  // walked as nobody in one test
     std::vector<std::string> commands;
 };
@@ -162,13 +168,16 @@ TEST_F(DockRestartTest, ALinkInPlaceOfTheRootDeletesNothing)
     EXPECT_EQ(commands, kBothCommands);
 }
 
-TEST_F(DockRestartTest, BothCommandsRunInOrderWhenTheRootIsMissingOrACommandFails)
+TEST_F(DockRestartTest, BothHalvesRunInOrderWhenTheRootIsMissingAndAFailedStartIsReported)
 {
-    restart({}, 1);
+    restart({}, "no open");
     EXPECT_EQ(commands, kBothCommands);
+    EXPECT_EQ(reported, "no open");
+    restart();
+    EXPECT_EQ(reported, "");
 }
 
-TEST_F(DockRestartTest, BothCommandsRunWhenTheRootIsAPlainFile)
+TEST_F(DockRestartTest, BothHalvesRunWhenTheRootIsAPlainFile)
 {
     put(root(), "not a folder");
     restart();
@@ -199,7 +208,7 @@ TEST_F(DockRestartTest, AnUnreadableFolderIsSkippedAndTheWalkGoesOn)
     if (child == 0) {
         if (::geteuid() == 0 && (::setgid(nobody) != 0 || ::setuid(nobody) != 0)) ::_exit(2);
         int runs = 0;
-        QVDockRestart::restartNecessaryServices(root(), [&](const std::string&) { return ++runs, 0; });
+        (void)QVDockRestart::restartNecessaryServices(root(), {[&] { ++runs; }, [&] { return ++runs, std::string(); }});
         ::_exit(runs == 2 ? 0 : 1);
     }
     int status = 0;
