@@ -229,9 +229,12 @@ public:
         const ProcessResult result = runProcess(arguments, {"DISPLAY=" + display()});
         return result.status == 0 ? result.output : std::string();
     }
+    // The first visible window whose name matches `pattern` once there is one, or ""
+    // (xdotool's own --sync would wait for ever).
     std::string visibleWindow(const std::string& pattern) const
     {
-        const std::string found = x({"xdotool", "search", "--sync", "--onlyvisible", "--name", pattern});
+        std::string found;
+        eventually([&] { return !(found = x({"xdotool", "search", "--onlyvisible", "--name", pattern})).empty(); });
         return found.substr(0, found.find('\n'));
     }
     std::string focus() const

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <fcntl.h>
 #include <functional>
+#include <ostream>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -82,6 +83,8 @@ const std::vector<Case> kCases = {
      },
      true},
 };
+
+void PrintTo(const Case& c, std::ostream* out) { *out << c.what; }
 
 class SessionRequestTest : public ::testing::TestWithParam<Case> {};
 
