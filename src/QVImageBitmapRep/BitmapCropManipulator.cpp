@@ -5,6 +5,8 @@
 #include "CGImageContainer.h"
 #include "platform/graphics/CGContext.h"
 #include "platform/graphics/CGPixelLimits.h"
+#include "platform/graphics/kernels/MoveKernels_p.h"
+#include "platform/graphics/raster/LastLevelCache_p.h"
 
 #include <algorithm>
 #include <cmath>
@@ -48,16 +50,20 @@ void fillShifted(CGContextRef canvas, CGImageRef picture, std::int64_t left, std
     const std::int64_t y0 = std::clamp<std::int64_t>(top, 0, canvasHeight);
     const std::int64_t y1 = std::clamp<std::int64_t>(top + height, y0, canvasHeight);
     const std::uint8_t* source = CGImageGetPremultipliedARGBData(picture);
+    // Rows read and written beyond what the cache holds go around it (as cropInPlace's).
+    const std::size_t copied = static_cast<std::size_t>((x1 - x0) * (y1 - y0)) * 4;
+    const Stores stores = 2 * copied > lastLevelCacheBytes() ? Stores::Streamed : Stores::Cached;
     for (std::int64_t y = 0; y < canvasHeight; ++y) {
         if (y < y0 || y >= y1 || x0 == x1) {
             clear(0, canvasWidth, y);
             continue;
         }
         clear(0, x0, y);
-        std::memcpy(at(x0, y), source + static_cast<std::size_t>(((y - top) * width + (x0 - left)) * 4),
-                    static_cast<std::size_t>(x1 - x0) * 4);
+        copyBytes(source + static_cast<std::size_t>(((y - top) * width + (x0 - left)) * 4), at(x0, y),
+                  static_cast<std::size_t>(x1 - x0) * 4, stores);
         clear(x1, canvasWidth, y);
     }
+    if (stores == Stores::Streamed) finishStreamedStores();
 }
 
 // A canvas of the frame's size holding the old picture shifted so that the frame's

@@ -229,15 +229,23 @@ TEST(CropManipulatorTest, WholePixelFramesGiveExactlyWhatTheDrawGave)
     }
 }
 
-// A whole-pixel crop of a copy keeps its rows in the copy's own buffer; rows that take
-// more than the cache holds (here 17 MB read and written, beyond a 16 MB cache) are
-// moved around it. The piece is exact, and the rep copied from keeps its pixels.
-TEST(CropManipulatorTest, LargeCropOfACopyKeepsExactlyTheFramesPixels)
+// A whole-pixel crop of a copy keeps its rows in the copy's own buffer, and one of a rep
+// made from a picture copies them out of the picture; rows that take more than the
+// cache holds (here 17 MB read and written, beyond a 16 MB cache) go around it. The
+// piece is exact, and the rep copied from and the picture keep their pixels.
+TEST(CropManipulatorTest, LargeCropsKeepExactlyTheFramesPixels)
 {
     const Pixels source = makePixels(2060, 1060, anyBytes);
+    const Pixels expected = croppedFromTop(source, 3, 5, 2051, 1049);
     auto original = makeRep(source);
     auto copy = original->copyWithZone();
     copy->cropTopFrame(CGRectMake(3, 5, 2051, 1049));
-    EXPECT_TRUE(bitmapsEqual(pixelsOf(*copy), croppedFromTop(source, 3, 5, 2051, 1049)));
+    EXPECT_TRUE(bitmapsEqual(pixelsOf(*copy), expected));
     EXPECT_TRUE(bitmapsEqual(pixelsOf(*original), source));
+
+    const auto picture = makeNSImage(source);
+    auto fromPicture = QVImageBitmapRep::imageBitmapRepWithImage(picture.get());
+    fromPicture->cropTopFrame(CGRectMake(3, 5, 2051, 1049));
+    EXPECT_TRUE(bitmapsEqual(pixelsOf(*fromPicture), expected));
+    EXPECT_TRUE(bitmapsEqual(pixelsOf(QVImageBitmapRep::imageBitmapRepWithImage(picture.get())->CGImage().get()), source));
 }

@@ -1,6 +1,7 @@
-// Moving bytes to the front of a buffer on every vector target against memmove, to the
-// bit: every alignment of the destination, sources that overlap it by less than a
-// vector and more, and sources far apart, with either kind of stores.
+// Moving bytes to the front of a buffer on every vector target against memmove, and
+// copying them into another against memcpy, to the bit: every alignment of the
+// destination, sources that overlap it by less than a vector and more, and sources far
+// apart, with either kind of stores.
 
 #include "platform/graphics/kernels/MoveKernels_p.h"
 #include "KernelTargets.h"
@@ -34,6 +35,28 @@ TEST(MoveKernelTest, ForwardMoveMatchesMemmoveOnEveryTarget)
                         moveBytesForward(buffer.data() + start + gap, buffer.data() + start, n, stores);
                         finishStreamedStores();
                         ASSERT_EQ(buffer, reference) << n << " bytes, offset " << offset << ", gap " << gap
+                                                     << (stores == Stores::Streamed ? ", streamed" : ", cached");
+                    }
+    });
+}
+
+TEST(MoveKernelTest, CopyMatchesMemcpyOnEveryTarget)
+{
+    forEachKernelTarget([] {
+        std::mt19937 random(6);
+        for (const std::size_t n : kLengths)
+            for (const std::size_t offset : kOffsets)
+                for (const std::size_t sourceOffset : {0, 3, 32})
+                    for (const Stores stores : {Stores::Cached, Stores::Streamed}) {
+                        std::vector<std::uint8_t> source(n + 64), buffer(n + 256);
+                        for (std::uint8_t& b : source) b = std::uint8_t(random());
+                        for (std::uint8_t& b : buffer) b = std::uint8_t(random());
+                        const std::size_t start = (64 - reinterpret_cast<std::uintptr_t>(buffer.data()) % 64) % 64 + offset;
+                        std::vector<std::uint8_t> reference = buffer;
+                        std::memcpy(reference.data() + start, source.data() + sourceOffset, n);
+                        copyBytes(source.data() + sourceOffset, buffer.data() + start, n, stores);
+                        finishStreamedStores();
+                        ASSERT_EQ(buffer, reference) << n << " bytes, offset " << offset << ", from " << sourceOffset
                                                      << (stores == Stores::Streamed ? ", streamed" : ", cached");
                     }
     });

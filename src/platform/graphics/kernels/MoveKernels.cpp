@@ -49,17 +49,32 @@ namespace graphics_kernels {
 HWY_EXPORT(streamForwardVectors);
 }  // namespace graphics_kernels
 
-void moveBytesForward(const std::uint8_t* src, std::uint8_t* dst, std::size_t count, Stores stores)
+namespace {
+// Streamed stores from the first 64-byte boundary of `dst`, the ends by memmove; going
+// forward, each vector is read before a store can reach it, so that a move to the
+// front may overlap.
+void streamForward(const std::uint8_t* src, std::uint8_t* dst, std::size_t count)
 {
-    assert(dst <= src);
-    if (stores == Stores::Cached || dst == src) {
-        std::memmove(dst, src, count);
-        return;
-    }
     const std::size_t lead = std::min(count, (64 - reinterpret_cast<std::uintptr_t>(dst) % 64) % 64);
     std::memmove(dst, src, lead);
     src += lead, dst += lead, count -= lead;
     const std::size_t done = HWY_DYNAMIC_DISPATCH(graphics_kernels::streamForwardVectors)(src, dst, count);
     std::memmove(dst + done, src + done, count - done);
+}
+}  // namespace
+
+void moveBytesForward(const std::uint8_t* src, std::uint8_t* dst, std::size_t count, Stores stores)
+{
+    assert(reinterpret_cast<std::uintptr_t>(dst) <= reinterpret_cast<std::uintptr_t>(src));
+    if (stores == Stores::Cached || dst == src) std::memmove(dst, src, count);
+    else streamForward(src, dst, count);
+}
+
+void copyBytes(const std::uint8_t* src, std::uint8_t* dst, std::size_t count, Stores stores)
+{
+    assert(reinterpret_cast<std::uintptr_t>(dst) + count <= reinterpret_cast<std::uintptr_t>(src) ||
+           reinterpret_cast<std::uintptr_t>(src) + count <= reinterpret_cast<std::uintptr_t>(dst));
+    if (stores == Stores::Cached) std::memcpy(dst, src, count);
+    else streamForward(src, dst, count);
 }
 #endif

@@ -1,6 +1,7 @@
 #pragma once
 // Moving bytes towards the front of a buffer (the rows a crop keeps, moved up to the
-// buffer's start), with Highway's runtime dispatch, beside memmove as the reference.
+// buffer's start) or into another, with Highway's runtime dispatch, beside memmove and
+// memcpy as the references.
 
 #include "platform/graphics/kernels/CompositeKernels_p.h"  // Stores
 
@@ -12,3 +13,6 @@
 // would not stay in it, no line is read before it is written. They must be followed by
 // finishStreamedStores before other threads read the bytes.
 void moveBytesForward(const std::uint8_t* src, std::uint8_t* dst, std::size_t count, Stores stores);
+
+// memcpy of `count` bytes between buffers that do not overlap, with the same stores.
+void copyBytes(const std::uint8_t* src, std::uint8_t* dst, std::size_t count, Stores stores);
