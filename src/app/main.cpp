@@ -81,6 +81,8 @@ int main(int argc, char** argv)
         return runOnThisDesktop(argv[0]);
     }
     if (NSEffectiveUserID() != 0) {
+        // Nobody is asked for a password to edit a Dock that is not there.
+        if (!QVDockIsPresent()) return QVReportNoDock();
         QVAvoidAutolaunchedBus();
         AuthorizationRef authorization = nullptr;
         OSStatus status = AuthorizationCreate(nullptr, nullptr, kAuthorizationFlagDefaults, &authorization);

@@ -11,6 +11,31 @@ work=$1 mode=$2 policy=$3
 shift 3
 
 mount --make-rprivate /
+
+# The Dock's resource folder, which the editor looks for before it asks for rights,
+# exists only in this namespace: the root becomes a fresh folder with the machine's
+# top-level entries bound into it, as bubblewrap lays one out (bubblewrap itself sets
+# no-new-privileges, under which pkexec cannot run). Nothing is made at the real root.
+root="$work/root"
+mkdir -p "$root"
+mount -t tmpfs tmpfs "$root"
+for entry in /* /.[!.]*; do
+    [ -e "$entry" ] || [ -L "$entry" ] || continue
+    name=${entry#/}
+    if [ -L "$entry" ]; then
+        ln -s "$(readlink "$entry")" "$root/$name"
+    elif [ -d "$entry" ]; then
+        mkdir "$root/$name" && mount --rbind "$entry" "$root/$name"
+    else
+        : >"$root/$name" && mount --bind "$entry" "$root/$name"
+    fi
+done
+mkdir -p "$root/System/Library/CoreServices/Dock.app/Contents/Resources" "$root/.old-root"
+cd "$root"
+pivot_root . .old-root
+cd /
+umount -l /.old-root
+rmdir /.old-root
 mkdir -p "$work/dbus" "$work/actions"
 mount --bind "$work/dbus" /run/dbus
 
