@@ -3,7 +3,9 @@
 # the machine's polkit setup is replaced by the test's: its own system message bus,
 # its own polkitd, the given action file, and two accounts that exist only here
 # (qvuser, an ordinary user, and qvadmin, an administrator with a known password).
-# Nothing outside the namespace changes; the mounts end with it.
+# Its root is a folder of its own into which the machine's top-level entries are
+# bound, with the Dock's resource folder beside them. Nothing outside the namespace
+# changes; the mounts end with it.
 #   polkit-sandbox.sh WORKDIR polkit|nobus POLICY COMMAND...
 # "nobus" leaves /run/dbus empty: no authorisation service at all.
 set -eu
