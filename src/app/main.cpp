@@ -121,6 +121,8 @@ int main(int argc, char** argv)
     }
     if (NSEffectiveUserID() != 0 && ownsTheDock()) return runAsOwnerOfTheDock(argc, argv);
     if (NSEffectiveUserID() != 0) {
+        // Nobody is asked for a password to edit a Dock that is not there.
+        if (!QVDockIsPresent()) return QVReportNoDock();
         QVAvoidAutolaunchedBus();
         AuthorizationRef authorization = nullptr;
         OSStatus status = AuthorizationCreate(nullptr, nullptr, kAuthorizationFlagDefaults, &authorization);

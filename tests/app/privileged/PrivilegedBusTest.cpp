@@ -54,8 +54,8 @@ protected:
 TEST_F(PrivilegedBusTest, WithNoBusOfferedItStartsNoneAndLeavesNothingBehind)
 {
     if (::access("/usr/bin/dbus-launch", X_OK) != 0) GTEST_SKIP() << "needs dbus-launch, which autolaunches a bus";
-    const RootRoadRun run = runEditorAsSuperuser(QV_TRASH_EDITOR, display.display(), work.path(),
-                                                 {"DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS"}, aWhile);
+    const RootRoadRun run = runEditorInView(QV_TRASH_EDITOR, display.display(), work.path(),
+                                            {"DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS"}, aWhile);
     ASSERT_FALSE(run.window.empty()) << "the editor showed no window\n" << listed(run);
     EXPECT_FALSE(leftAny(run, "process dbus-daemon")) << listed(run);
     EXPECT_FALSE(leftAny(run, "process dbus-launch")) << listed(run);
@@ -78,7 +78,7 @@ TEST_F(PrivilegedBusTest, ABusOfferedThroughTheEnvironmentOrTheDisplayIsNeverCon
               "ready");
 
     // First with the environment's offers, then with the display's alone.
-    const RootRoadRun withEnvironment = runEditorAsSuperuser(
+    const RootRoadRun withEnvironment = runEditorInView(
         QV_TRASH_EDITOR, display.display(), work.path(),
         {"DBUS_SESSION_BUS_ADDRESS=" + environmentSession.address(),
          "AT_SPI_BUS_ADDRESS=" + environmentAccessibility.address()},
@@ -88,8 +88,8 @@ TEST_F(PrivilegedBusTest, ABusOfferedThroughTheEnvironmentOrTheDisplayIsNeverCon
     EXPECT_EQ(environmentSession.takeConnections(), 0) << "the session bus the environment named";
     EXPECT_EQ(environmentAccessibility.takeConnections(), 0) << "the accessibility bus the environment named";
 
-    const RootRoadRun fromDisplay = runEditorAsSuperuser(QV_TRASH_EDITOR, display.display(), work.path(),
-                                                         {"DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS"}, aWhile);
+    const RootRoadRun fromDisplay = runEditorInView(QV_TRASH_EDITOR, display.display(), work.path(),
+                                                    {"DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS"}, aWhile);
     EXPECT_FALSE(fromDisplay.window.empty()) << listed(fromDisplay);
     EXPECT_EQ(displaySession.takeConnections(), 0) << "the session bus the display's selection offered";
     EXPECT_EQ(displayAccessibility.takeConnections(), 0) << "the accessibility bus on the display's root window";

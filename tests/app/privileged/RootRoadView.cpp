@@ -67,12 +67,15 @@ bool rootRoadViewsWork(const std::string& work)
     return fs::exists("/tmp/.X11-unix") && runCommand(arguments, environmentWith({}), 20s).status == 0;
 }
 
-RootRoadRun runEditorAsSuperuser(const std::string& editor, const std::string& display, const std::string& work,
-                                 const std::vector<std::string>& environment,
-                                 const std::function<void(const std::string& window)>& whileShown)
+RootRoadRun runEditorInView(const std::string& editor, const std::string& display, const std::string& work,
+                            const std::vector<std::string>& environment,
+                            const std::function<void(const std::string& window)>& whileShown,
+                            const std::vector<std::string>& runAs)
 {
     std::vector<std::string> arguments = viewArguments(work);
-    arguments.insert(arguments.end(), {"--", "/bin/sh", "-c", kScript, "sh", work, editor});
+    arguments.insert(arguments.end(), {"--", "/bin/sh", "-c", kScript, "sh", work});
+    arguments.insert(arguments.end(), runAs.begin(), runAs.end());
+    arguments.push_back(editor);
     std::vector<std::string> overrides{"DISPLAY=" + display, "QT_QPA_PLATFORM=xcb", "HOME=" + work + "/home"};
     overrides.insert(overrides.end(), environment.begin(), environment.end());
     fs::create_directories(work + "/home");

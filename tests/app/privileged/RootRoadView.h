@@ -21,11 +21,14 @@ struct RootRoadRun {
 };
 
 // Runs `editor` in such a view on `display` with `environment` added (NAME=value; a
-// NAME alone removes it). Once a window is shown, `whileShown` runs (given its X id);
-// then the editor is ended with SIGTERM unless it has ended by itself.
-RootRoadRun runEditorAsSuperuser(const std::string& editor, const std::string& display, const std::string& work,
-                                 const std::vector<std::string>& environment,
-                                 const std::function<void(const std::string& window)>& whileShown);
+// NAME alone removes it), through `runAs` when given (a command prefix that makes it
+// an ordinary user again, such as setpriv's). Once a window is shown, `whileShown`
+// runs (given its X id); then the editor is ended with SIGTERM unless it has ended by
+// itself.
+RootRoadRun runEditorInView(const std::string& editor, const std::string& display, const std::string& work,
+                            const std::vector<std::string>& environment,
+                            const std::function<void(const std::string& window)>& whileShown,
+                            const std::vector<std::string>& runAs = {});
 
 // True when bubblewrap can make such a view here.
 bool rootRoadViewsWork(const std::string& work);

@@ -3,7 +3,9 @@
 # the machine's polkit setup is replaced by the test's: its own system message bus,
 # its own polkitd, the given action file, and two accounts that exist only here
 # (qvuser, an ordinary user, and qvadmin, an administrator with a known password).
-# Nothing outside the namespace changes; the mounts end with it.
+# Its root is a folder of its own into which the machine's top-level entries are
+# bound, with the Dock's resource folder beside them. Nothing outside the namespace
+# changes; the mounts end with it.
 #   polkit-sandbox.sh WORKDIR polkit|nobus POLICY COMMAND...
 # "nobus" leaves /run/dbus empty: no authorisation service at all.
 set -eu
@@ -11,6 +13,31 @@ work=$1 mode=$2 policy=$3
 shift 3
 
 mount --make-rprivate /
+
+# The Dock's resource folder, which the editor looks for before it asks for rights,
+# exists only in this namespace: the root becomes a fresh folder with the machine's
+# top-level entries bound into it, as bubblewrap lays one out (bubblewrap itself sets
+# no-new-privileges, under which pkexec cannot run). Nothing is made at the real root.
+root="$work/root"
+mkdir -p "$root"
+mount -t tmpfs tmpfs "$root"
+for entry in /* /.[!.]*; do
+    [ -e "$entry" ] || [ -L "$entry" ] || continue
+    name=${entry#/}
+    if [ -L "$entry" ]; then
+        ln -s "$(readlink "$entry")" "$root/$name"
+    elif [ -d "$entry" ]; then
+        mkdir "$root/$name" && mount --rbind "$entry" "$root/$name"
+    else
+        : >"$root/$name" && mount --bind "$entry" "$root/$name"
+    fi
+done
+mkdir -p "$root/System/Library/CoreServices/Dock.app/Contents/Resources" "$root/.old-root"
+cd "$root"
+pivot_root . .old-root
+cd /
+umount -l /.old-root
+rmdir /.old-root
 mkdir -p "$work/dbus" "$work/actions"
 mount --bind "$work/dbus" /run/dbus
 
