@@ -336,12 +336,17 @@ protected:
 };
 
 // Under a window manager, as on a desktop: each restarted Dock leaves the focus on the
-// editor, so that the next key (Alt+B, Alt+R, Alt+S) reaches it.
+// editor, so that the next key (Alt+B, Alt+R, Alt+S) reaches it. Without openbox the
+// rest is still checked.
 TEST_F(EditorEndToEndTest, DefaultPicturesSetRestoreAndBackupFromTheKeyboard)
 {
-    if (!haveCommand("openbox")) GTEST_SKIP() << "openbox is not installed";
-    ASSERT_TRUE(x_->startWindowManager(scratch_ / "openbox", artifacts_ + "/openbox.log")) << "openbox did not start";
-    windowManager_ = true;
+    if (haveCommand("openbox")) {
+        ASSERT_TRUE(x_->startWindowManager(scratch_ / "openbox", artifacts_ + "/openbox.log"))
+            << "openbox did not start";
+        windowManager_ = true;
+    } else {
+        std::cerr << "openbox is not installed: the focus through the restarts is not checked\n";
+    }
     ASSERT_NO_FATAL_FAILURE(launchTheDockAndTheEditor());
     ASSERT_NO_FATAL_FAILURE(setTheDefaultPictures());
     ASSERT_NO_FATAL_FAILURE(declineABackup());
