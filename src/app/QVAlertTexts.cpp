@@ -79,6 +79,10 @@ QString refusalCause(RightsRefusal refusal)
     case RightsRefusal::denied:
         return QCoreApplication::translate("QVAlertTexts", "The administrator rights were refused.");
     case RightsRefusal::canceled: return QCoreApplication::translate("QVAlertTexts", "The password dialog was closed.");
+    case RightsRefusal::notGiven:
+        return QCoreApplication::translate("QVAlertTexts",
+                                           "The administrator's password was not given: it was refused, the password "
+                                           "dialog was closed, or no authentication agent is running to ask for it.");
     }
     return {};
 }

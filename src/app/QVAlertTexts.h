@@ -53,6 +53,7 @@ enum class RightsRefusal {
     noAgent,    // a password was needed and nothing could ask for it
     denied,     // the password was wrong, or the rights are not given to this user
     canceled,   // the user closed the password dialog
+    notGiven,   // pkexec asked and did not start the editor: refused, closed, or no agent
 };
 // Under the refused start: the cause and the menu entries that start the editor
 // without administrator rights.
@@ -61,11 +62,12 @@ std::string rightsRefusedDetail(RightsRefusal refusal);
 std::string rightsRefusedLog(RightsRefusal refusal);
 
 // The direct start on a machine without the Dock's resource folder: nothing is written.
-inline constexpr const char* kNoDockTitle = "This machine has no Dock";
-inline constexpr const char* kNoDockMessage =
+inline constexpr const char* kNoDockTitle = QT_TRANSLATE_NOOP("QVAlertTexts", "This machine has no Dock");
+inline constexpr const char* kNoDockMessage = QT_TRANSLATE_NOOP(
+    "QVAlertTexts",
     "There is no Dock on this machine (no /System/Library/CoreServices/Dock.app/Contents/Resources), so there is no "
     "Dock Trash to change, and nothing was written. To change the Trash of this desktop, open \"Trash Editor\" from "
-    "the applications menu; for the Dock stand-in of this project, open \"Trash Editor (Dock stand-in)\".";
+    "the applications menu; for the Dock stand-in of this project, open \"Trash Editor (Dock stand-in)\".");
 
 // Why a folder gave no Trash set.
 using FolderProblem = QVFolderProblem;

@@ -1,6 +1,7 @@
 #include "app/QVDockPresence.h"
 
 #include "app/QVAlertTexts.h"
+#include "app/QVTranslations.h"
 #include "platform/ui/NSAlertPanel.h"
 #include "trash/QVDockTarget.h"
 
@@ -15,7 +16,9 @@ bool QVDockIsPresent()
 
 int QVReportNoDock()
 {
-    (void)std::fprintf(stderr, "trash-editor: %s\n", QVAlertTexts::kNoDockMessage);
-    NSRunAlertPanel(QVAlertTexts::kNoDockTitle, QVAlertTexts::kNoDockMessage, QVAlertTexts::kOK);
+    QVInstallTranslations();
+    using QVAlertTexts::text;
+    (void)std::fprintf(stderr, "trash-editor: %s\n", text(QVAlertTexts::kNoDockMessage).c_str());
+    NSRunAlertPanel(text(QVAlertTexts::kNoDockTitle), text(QVAlertTexts::kNoDockMessage), text(QVAlertTexts::kOK));
     return 1;
 }

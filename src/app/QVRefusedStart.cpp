@@ -15,6 +15,8 @@ QVAlertTexts::RightsRefusal refusalOf(OSStatus status)
     case errAuthorizationInteractionNotAllowed: return QVAlertTexts::RightsRefusal::noAgent;
     case errAuthorizationCanceled: return QVAlertTexts::RightsRefusal::canceled;
     case errAuthorizationInternal: return QVAlertTexts::RightsRefusal::noService;
+    // pkexec asked for the password and did not start the editor; it says no more.
+    case errAuthorizationToolExecuteFailure: return QVAlertTexts::RightsRefusal::notGiven;
     default: return QVAlertTexts::RightsRefusal::denied;
     }
 }

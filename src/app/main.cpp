@@ -2,7 +2,6 @@
 // user. Otherwise it edits the Dock's: as the superuser, or as the owner of the Dock's
 // folders (in the user's own view), it runs the application; started by anybody else
 // it asks for administrator rights and starts a second copy of itself with them.
-#include "app/QVAlertTexts.h"
 #include "app/QVAppDelegate.h"
 #include "app/QVDockPresence.h"
 #include "app/QVSingleInstance.h"
@@ -13,7 +12,6 @@
 #include "desktop/QVDesktopTarget.h"
 #include "platform/foundation/NSProcess.h"
 #include "platform/security/Authorization.h"
-#include "platform/ui/NSAlertPanel.h"
 #include "platform/ui/NSApplication.h"
 #include "platform/ui/NSBundle.h"
 
@@ -145,10 +143,7 @@ int main(int argc, char** argv)
         status = AuthorizationExecuteWithPrivileges(authorization, executable.c_str(), kAuthorizationFlagDefaults,
                                                     arguments, nullptr);
         AuthorizationFree(authorization, kAuthorizationFlagDefaults);
-        if (status != errAuthorizationSuccess) {
-            NSRunAlertPanel(QVAlertTexts::kNoAdminTitle, QVAlertTexts::kNoAdminMessage, QVAlertTexts::kOK);
-            return 1;
-        }
+        if (status != errAuthorizationSuccess) return QVRefuseStart(status);
         std::exit(0);
     }
     return runAsSuperuser(argc, argv);

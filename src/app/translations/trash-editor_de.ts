@@ -108,52 +108,57 @@
         <translation>Der Passwortdialog wurde geschlossen.</translation>
     </message>
     <message>
-        <location filename="../QVAlertTexts.cpp" line="88"/>
+        <location filename="../QVAlertTexts.cpp" line="83"/>
+        <source>The administrator&apos;s password was not given: it was refused, the password dialog was closed, or no authentication agent is running to ask for it.</source>
+        <translation>Das Administratorpasswort wurde nicht gegeben: Es wurde abgelehnt, der Passwortdialog wurde geschlossen, oder kein Authentifizierungsagent läuft, der danach fragen könnte.</translation>
+    </message>
+    <message>
+        <location filename="../QVAlertTexts.cpp" line="92"/>
         <source>To edit the Trash without administrator rights, start &quot;%1&quot; (this desktop) or &quot;%2&quot; from the applications menu.</source>
         <translation>Um den Papierkorb ohne Administratorrechte zu bearbeiten, starten Sie „%1“ (diese Arbeitsumgebung) oder „%2“ aus dem Anwendungsmenü.</translation>
     </message>
     <message>
-        <location filename="../QVAlertTexts.cpp" line="92"/>
+        <location filename="../QVAlertTexts.cpp" line="96"/>
         <source>Trash Editor</source>
         <translation>Papierkorb-Editor</translation>
     </message>
     <message>
-        <location filename="../QVAlertTexts.cpp" line="93"/>
+        <location filename="../QVAlertTexts.cpp" line="97"/>
         <source>Trash Editor (Dock stand-in)</source>
         <translation>Papierkorb-Editor (Dock-Nachbildung)</translation>
     </message>
     <message>
-        <location filename="../QVAlertTexts.cpp" line="106"/>
+        <location filename="../QVAlertTexts.cpp" line="110"/>
         <source>Full Trash</source>
         <translation>Voller Papierkorb</translation>
     </message>
     <message>
-        <location filename="../QVAlertTexts.cpp" line="107"/>
+        <location filename="../QVAlertTexts.cpp" line="111"/>
         <source>Empty Trash</source>
         <translation>Leerer Papierkorb</translation>
     </message>
     <message>
-        <location filename="../QVAlertTexts.cpp" line="110"/>
+        <location filename="../QVAlertTexts.cpp" line="114"/>
         <source>Both pictures are %1, but they could not be reduced to %2.</source>
         <translation>Beide Bilder haben %1, konnten aber nicht auf %2 verkleinert werden.</translation>
     </message>
     <message>
-        <location filename="../QVAlertTexts.cpp" line="117"/>
+        <location filename="../QVAlertTexts.cpp" line="121"/>
         <source>Could not write %1: %2.</source>
         <translation>%1 konnte nicht geschrieben werden: %2.</translation>
     </message>
     <message>
-        <location filename="../QVAlertTexts.cpp" line="124"/>
+        <location filename="../QVAlertTexts.cpp" line="128"/>
         <source>The pictures could not be encoded as PNG files for %1; nothing was written.</source>
         <translation>Die Bilder konnten nicht als PNG-Dateien für %1 kodiert werden; es wurde nichts geschrieben.</translation>
     </message>
     <message>
-        <location filename="../QVAlertTexts.cpp" line="139"/>
+        <location filename="../QVAlertTexts.cpp" line="143"/>
         <source>The icon theme %1 was chosen since the Trash was last set, so the new Trash no longer shows. Apply it on top of %1?</source>
         <translation>Seit der Papierkorb zuletzt gesetzt wurde, ist das Symbolthema %1 gewählt worden, daher ist der neue Papierkorb nicht mehr zu sehen. Über %1 anwenden?</translation>
     </message>
     <message>
-        <location filename="../QVAlertTexts.cpp" line="151"/>
+        <location filename="../QVAlertTexts.cpp" line="155"/>
         <source>There are no Trash pictures to write.</source>
         <translation>Es gibt keine Papierkorbbilder zu schreiben.</translation>
     </message>
@@ -209,17 +214,27 @@
         <translation>Dieses Programm kann Systemdateien ohne Root-Rechte nicht überschreiben.</translation>
     </message>
     <message>
-        <location filename="../QVAlertTexts.h" line="68"/>
+        <location filename="../QVAlertTexts.h" line="65"/>
+        <source>This machine has no Dock</source>
+        <translation>Dieser Rechner hat kein Dock</translation>
+    </message>
+    <message>
+        <location filename="../QVAlertTexts.h" line="66"/>
+        <source>There is no Dock on this machine (no /System/Library/CoreServices/Dock.app/Contents/Resources), so there is no Dock Trash to change, and nothing was written. To change the Trash of this desktop, open &quot;Trash Editor&quot; from the applications menu; for the Dock stand-in of this project, open &quot;Trash Editor (Dock stand-in)&quot;.</source>
+        <translation>Dieser Rechner hat kein Dock (kein /System/Library/CoreServices/Dock.app/Contents/Resources), also gibt es keinen Papierkorb des Docks zu ändern, und nichts wurde geschrieben. Um den Papierkorb dieses Desktops zu ändern, öffnen Sie „Papierkorb-Editor“ im Anwendungsmenü; für die Dock-Nachbildung dieses Projekts öffnen Sie „Papierkorb-Editor (Dock-Nachbildung)“.</translation>
+    </message>
+    <message>
+        <location filename="../QVAlertTexts.h" line="77"/>
         <source>The icon theme has changed</source>
         <translation>Das Symbolthema hat sich geändert</translation>
     </message>
     <message>
-        <location filename="../QVAlertTexts.h" line="70"/>
+        <location filename="../QVAlertTexts.h" line="79"/>
         <source>Apply</source>
         <translation>Anwenden</translation>
     </message>
     <message>
-        <location filename="../QVAlertTexts.h" line="71"/>
+        <location filename="../QVAlertTexts.h" line="80"/>
         <source>Not Now</source>
         <translation>Nicht jetzt</translation>
     </message>

@@ -108,52 +108,57 @@
         <translation>La fenêtre du mot de passe a été fermée.</translation>
     </message>
     <message>
-        <location filename="../QVAlertTexts.cpp" line="88"/>
+        <location filename="../QVAlertTexts.cpp" line="83"/>
+        <source>The administrator&apos;s password was not given: it was refused, the password dialog was closed, or no authentication agent is running to ask for it.</source>
+        <translation>Le mot de passe d’administrateur n’a pas été donné : il a été refusé, la fenêtre du mot de passe a été fermée, ou aucun agent d’authentification ne tourne pour le demander.</translation>
+    </message>
+    <message>
+        <location filename="../QVAlertTexts.cpp" line="92"/>
         <source>To edit the Trash without administrator rights, start &quot;%1&quot; (this desktop) or &quot;%2&quot; from the applications menu.</source>
         <translation>Pour modifier la corbeille sans droits d’administrateur, lancez «&#xa0;%1&#xa0;» (ce bureau) ou «&#xa0;%2&#xa0;» depuis le menu des applications.</translation>
     </message>
     <message>
-        <location filename="../QVAlertTexts.cpp" line="92"/>
+        <location filename="../QVAlertTexts.cpp" line="96"/>
         <source>Trash Editor</source>
         <translation>Éditeur de corbeille</translation>
     </message>
     <message>
-        <location filename="../QVAlertTexts.cpp" line="93"/>
+        <location filename="../QVAlertTexts.cpp" line="97"/>
         <source>Trash Editor (Dock stand-in)</source>
         <translation>Éditeur de corbeille (Dock de substitution)</translation>
     </message>
     <message>
-        <location filename="../QVAlertTexts.cpp" line="106"/>
+        <location filename="../QVAlertTexts.cpp" line="110"/>
         <source>Full Trash</source>
         <translation>Corbeille pleine</translation>
     </message>
     <message>
-        <location filename="../QVAlertTexts.cpp" line="107"/>
+        <location filename="../QVAlertTexts.cpp" line="111"/>
         <source>Empty Trash</source>
         <translation>Corbeille vide</translation>
     </message>
     <message>
-        <location filename="../QVAlertTexts.cpp" line="110"/>
+        <location filename="../QVAlertTexts.cpp" line="114"/>
         <source>Both pictures are %1, but they could not be reduced to %2.</source>
         <translation>Les deux images font %1, mais elles n’ont pas pu être réduites à %2.</translation>
     </message>
     <message>
-        <location filename="../QVAlertTexts.cpp" line="117"/>
+        <location filename="../QVAlertTexts.cpp" line="121"/>
         <source>Could not write %1: %2.</source>
         <translation>Impossible d’écrire %1&#xa0;: %2.</translation>
     </message>
     <message>
-        <location filename="../QVAlertTexts.cpp" line="124"/>
+        <location filename="../QVAlertTexts.cpp" line="128"/>
         <source>The pictures could not be encoded as PNG files for %1; nothing was written.</source>
         <translation>Les images n’ont pas pu être encodées en fichiers PNG pour %1&#xa0;; rien n’a été écrit.</translation>
     </message>
     <message>
-        <location filename="../QVAlertTexts.cpp" line="139"/>
+        <location filename="../QVAlertTexts.cpp" line="143"/>
         <source>The icon theme %1 was chosen since the Trash was last set, so the new Trash no longer shows. Apply it on top of %1?</source>
         <translation>Le thème d’icônes %1 a été choisi depuis que la corbeille a été définie, la nouvelle corbeille ne s’affiche donc plus. L’appliquer par-dessus %1&#xa0;?</translation>
     </message>
     <message>
-        <location filename="../QVAlertTexts.cpp" line="151"/>
+        <location filename="../QVAlertTexts.cpp" line="155"/>
         <source>There are no Trash pictures to write.</source>
         <translation>Il n’y a aucune image de corbeille à écrire.</translation>
     </message>
@@ -209,17 +214,27 @@
         <translation>Ce programme ne peut pas remplacer des fichiers système sans les droits root.</translation>
     </message>
     <message>
-        <location filename="../QVAlertTexts.h" line="68"/>
+        <location filename="../QVAlertTexts.h" line="65"/>
+        <source>This machine has no Dock</source>
+        <translation>Cette machine n’a pas de Dock</translation>
+    </message>
+    <message>
+        <location filename="../QVAlertTexts.h" line="66"/>
+        <source>There is no Dock on this machine (no /System/Library/CoreServices/Dock.app/Contents/Resources), so there is no Dock Trash to change, and nothing was written. To change the Trash of this desktop, open &quot;Trash Editor&quot; from the applications menu; for the Dock stand-in of this project, open &quot;Trash Editor (Dock stand-in)&quot;.</source>
+        <translation>Cette machine n’a pas de Dock (pas de /System/Library/CoreServices/Dock.app/Contents/Resources) : il n’y a donc pas de corbeille du Dock à changer, et rien n’a été écrit. Pour changer la corbeille de ce bureau, ouvrez « Éditeur de corbeille » depuis le menu des applications ; pour le Dock de substitution de ce projet, ouvrez « Éditeur de corbeille (Dock de substitution) ».</translation>
+    </message>
+    <message>
+        <location filename="../QVAlertTexts.h" line="77"/>
         <source>The icon theme has changed</source>
         <translation>Le thème d’icônes a changé</translation>
     </message>
     <message>
-        <location filename="../QVAlertTexts.h" line="70"/>
+        <location filename="../QVAlertTexts.h" line="79"/>
         <source>Apply</source>
         <translation>Appliquer</translation>
     </message>
     <message>
-        <location filename="../QVAlertTexts.h" line="71"/>
+        <location filename="../QVAlertTexts.h" line="80"/>
         <source>Not Now</source>
         <translation>Pas maintenant</translation>
     </message>

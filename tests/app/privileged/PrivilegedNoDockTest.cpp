@@ -45,7 +45,8 @@ TEST(PrivilegedNoDockTest, TheDirectStartMakesNothingAndNamesTheMenuEntries)
 
     std::string left;
     for (const std::string& line : run.left) left += line + "\n";
-    EXPECT_EQ(run.window, QVAlertTexts::kNoDockTitle) << left << run.output;
+    // An alert's window carries the application's name; its message is also on standard error.
+    EXPECT_EQ(run.window, "Trash Editor") << left << run.output;
     EXPECT_EQ(run.exitStatus, 1) << "it ends once told, by itself\n" << run.output;
     EXPECT_EQ(left.find("made /"), std::string::npos) << left;
     EXPECT_NE(run.output.find(QVAlertTexts::kNoDockMessage), std::string::npos) << run.output;
@@ -75,7 +76,7 @@ TEST(PrivilegedNoDockTest, AnOrdinaryUsersStartSaysSoBeforeAskingForRights)
         [&](const std::string& window) { answer(display.display(), window); },
         {"/usr/bin/setpriv", "--reuid", "65534", "--regid", "65534", "--clear-groups"});
 
-    EXPECT_EQ(run.window, QVAlertTexts::kNoDockTitle) << run.output;
+    EXPECT_EQ(run.window, "Trash Editor") << run.output;
     EXPECT_EQ(run.exitStatus, 1) << run.output;
     EXPECT_NE(run.output.find(QVAlertTexts::kNoDockMessage), std::string::npos) << run.output;
 }

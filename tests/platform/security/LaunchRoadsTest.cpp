@@ -231,6 +231,9 @@ TEST_F(LaunchRoadsTest, WithoutAnAuthorisationServiceTheAlertIsShownAndTheExitSt
 
 TEST_F(LaunchRoadsTest, RefusedRightsShowTheAlertAndStartNothing)
 {
+    // pkexec asks the one password; when it starts nothing, it gives no cause to tell.
+    constexpr const char* kNotGiven = "The administrator's password was not given: it was refused, the password dialog "
+                                      "was closed, or no authentication agent is running to ask for it.";
     struct Refusal {
         const char* how;
         const char* password;
@@ -238,9 +241,7 @@ TEST_F(LaunchRoadsTest, RefusedRightsShowTheAlertAndStartNothing)
         const char* cause;  // on standard error, before the menu entries to use instead
     };
     for (Refusal refusal :
-         {Refusal{"wrong password", "not-the-password", 1, "The administrator rights were refused."},
-          Refusal{"no agent", "none", 0,
-                  "An administrator's password is needed, and no authentication agent is running to ask for it."}}) {
+         {Refusal{"wrong password", "not-the-password", 1, kNotGiven}, Refusal{"no agent", "none", 0, kNotGiven}}) {
         SCOPED_TRACE(refusal.how);
         Outcome outcome = launch("polkit", "64001", refusal.password, kAlertTitle, {"--an-argument"});
         ASSERT_EQ(outcome.status, 0) << outcome.output;
