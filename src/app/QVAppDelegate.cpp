@@ -3,6 +3,7 @@
 #include "app/QVAlertTexts.h"
 #include "app/QVPictureSize.h"
 #include "platform/foundation/NSLog.h"
+#include "platform/foundation/StepTrace.h"
 #include "platform/ui/NSAlertPanel.h"
 #include "platform/ui/NSImageView.h"
 #include "platform/ui/NSRunningApplication.h"
@@ -65,6 +66,7 @@ void QVAppDelegate::applicationDidFinishLaunching(const NSNotification&)
         std::vector<QVAlertTexts::UnreadFolder> ignored;
         current_ = target_->readCurrent(ignored);
     }
+    traceStep("pictures-read");
     show(currentImage_, current_);
     show(backupImage_, backup_);
     showStatus(target_->launchStatus());
@@ -102,6 +104,7 @@ bool QVAppDelegate::applicationShouldTerminateAfterLastWindowClosed(NSApplicatio
 
 void QVAppDelegate::setIconPressed(QObject*)
 {
+    traceStep("set-pressed");
     auto icon = QVSimpleTrashIcon::trashWithFull(fullImage_ ? fullImage_->image() : nullptr,
                                                  emptyImage_ ? emptyImage_->image() : nullptr);
     if (!icon) {
@@ -125,6 +128,7 @@ void QVAppDelegate::setTrashIcon(std::shared_ptr<QVSimpleTrashIcon> icon)
                                   QVAlertTexts::failureDetail(cause), QVAlertTexts::kOK);
         return;
     }
+    traceStep("set-written");
     current_ = std::move(icon);
     show(currentImage_, current_);
     target_->restartNecessaryServices();

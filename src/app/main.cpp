@@ -7,6 +7,7 @@
 #include "app/QVVectorPicture.h"
 #include "desktop/QVDesktopTarget.h"
 #include "platform/foundation/NSProcess.h"
+#include "platform/foundation/StepTrace.h"
 #include "platform/security/Authorization.h"
 #include "platform/ui/NSAlertPanel.h"
 #include "platform/ui/NSApplication.h"
@@ -68,6 +69,7 @@ int runOnThisDesktop(char* program)
 
 int main(int argc, char** argv)
 {
+    traceStep("main");
     NSApplicationScope scope;
     if (argc >= 2 && argv[1] == kDesktopOption) {
         if (argc > 2) {

@@ -6,6 +6,7 @@
 #include "dock/DockSignals.h"
 #include "dock/DockWindow.h"
 #include "dock/TrashWatcher.h"
+#include "platform/foundation/StepTrace.h"
 
 #include <QApplication>
 #include <QDir>
@@ -33,12 +34,15 @@ void saveGrab(DockWindow& window, const QString& path)
 
 int main(int argc, char** argv)
 {
+    traceStep("main");
     installImmediateExitOnSIGTERM();
     QApplication application(argc, argv);
+    traceStep("application");
 
     const QString resources = QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../Resources");
     DockPictureLoad load =
         loadDockPictures(QFile::encodeName(resources).toStdString(), kDockVarFolders, ::geteuid());
+    traceStep(load.fromCache ? "pictures-from-cache" : "pictures-from-resources");
     (void)std::fprintf(stderr, "%s\n", load.logLine.c_str());
     (void)std::fflush(stderr);
 
@@ -58,5 +62,6 @@ int main(int argc, char** argv)
 
     window.placeAtBottomOfScreen();
     window.show();
+    traceStep("shown");
     return application.exec();
 }

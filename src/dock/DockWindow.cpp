@@ -2,6 +2,7 @@
 
 #include "platform/ui/QImageBridge.h"
 #include "dock/DockLayout.h"
+#include "platform/foundation/StepTrace.h"
 
 #include <QPainter>
 #include <QScreen>
@@ -42,6 +43,7 @@ void DockWindow::placeAtBottomOfScreen()
 
 void DockWindow::paintEvent(QPaintEvent*)
 {
+    traceStepOnce(firstPaintTraced_, "first-paint");
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.fillRect(rect(), QColor::fromRgba(kDockBackgroundColor));

@@ -3,6 +3,7 @@
 #include "platform/foundation/FileDescriptor.h"
 #include "platform/foundation/NSItemRemoval.h"
 #include "platform/foundation/NSProcess.h"
+#include "platform/foundation/StepTrace.h"
 #include "trash/QVSimpleTrashIcon.h"
 
 #include <cerrno>
@@ -89,8 +90,11 @@ void purgeIconCaches(const std::string& root)
 void restartNecessaryServices(const std::string& root, const CommandRunner& runCommand)
 {
     purgeIconCaches(root);
+    traceStep("caches-purged");
     runCommand(std::string(kEndDockCommand));
+    traceStep("dock-ended");
     runCommand(std::string(kStartDockCommand));
+    traceStep("dock-opened");
 }
 
 }  // namespace QVDockRestart
