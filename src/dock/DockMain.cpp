@@ -8,10 +8,13 @@
 #include "dock/TrashWatcher.h"
 #include "platform/foundation/StepTrace.h"
 
+#include "platform/foundation/NSProcess.h"
+
 #include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <cstdio>
+#include <filesystem>
+#include <future>
 #include <memory>
 #include <unistd.h>
 
@@ -36,12 +39,16 @@ int main(int argc, char** argv)
 {
     traceStep("main");
     installImmediateExitOnSIGTERM();
+    // The pictures come from files alone, so they are read while Qt starts; the
+    // resources sit beside the bundle's MacOS folder.
+    const std::string resources =
+        (std::filesystem::path(NSExecutablePath()).parent_path().parent_path() / "Resources").string();
+    std::future<DockPictureLoad> loading = std::async(std::launch::async, [resources] {
+        return loadDockPictures(resources, kDockVarFolders, ::geteuid());
+    });
     QApplication application(argc, argv);
     traceStep("application");
-
-    const QString resources = QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../Resources");
-    DockPictureLoad load =
-        loadDockPictures(QFile::encodeName(resources).toStdString(), kDockVarFolders, ::geteuid());
+    DockPictureLoad load = loading.get();
     traceStep(load.fromCache ? "pictures-from-cache" : "pictures-from-resources");
     (void)std::fprintf(stderr, "%s\n", load.logLine.c_str());
     (void)std::fflush(stderr);
