@@ -52,19 +52,34 @@ void QVAppDelegate::writeBackup()
         NSLog(QVAlertTexts::backupNotWrittenLog(target_->backupLocation(), QVAlertTexts::failureDetail(cause)));
 }
 
+QVAppDelegate::LaunchSets QVAppDelegate::readLaunchSets()
+{
+    LaunchSets sets;
+    sets.backup = target_->readBackup(sets.backupUnread);
+    sets.current = target_->readCurrent(sets.currentUnread);
+    return sets;
+}
+
+void QVAppDelegate::prefetchLaunchSets()
+{
+    launchSets_ = std::async(std::launch::async, [this] { return readLaunchSets(); });
+}
+
 void QVAppDelegate::applicationDidFinishLaunching(const NSNotification&)
 {
-    std::vector<QVAlertTexts::UnreadFolder> unread;
-    backup_ = target_->readBackup(unread);
+    LaunchSets sets = launchSets_.valid() ? launchSets_.get() : readLaunchSets();
+    backup_ = std::move(sets.backup);
     if (!backup_) {
-        backup_ = target_->readCurrent(unread);
+        // The target's Trash becomes the backup; both folders say why, when it cannot.
+        backup_ = std::move(sets.current);
+        std::vector<QVAlertTexts::UnreadFolder> unread = std::move(sets.backupUnread);
+        unread.insert(unread.end(), sets.currentUnread.begin(), sets.currentUnread.end());
         backupUnread_ = backup_ ? std::vector<QVAlertTexts::UnreadFolder>{} : unread;
         writeBackup();
         current_ = backup_;
     } else {
         backupUnread_.clear();
-        std::vector<QVAlertTexts::UnreadFolder> ignored;
-        current_ = target_->readCurrent(ignored);
+        current_ = std::move(sets.current);
     }
     traceStep("pictures-read");
     show(currentImage_, current_);
