@@ -4,6 +4,7 @@
 #include "app/QVPictureSize.h"
 #include "app/QVStatusTexts.h"
 #include "platform/foundation/NSLog.h"
+#include "platform/foundation/StepTrace.h"
 #include "platform/ui/NSAlertPanel.h"
 #include "platform/ui/NSImageView.h"
 #include "platform/ui/NSRunningApplication.h"
@@ -59,21 +60,37 @@ bool QVAppDelegate::writeBackup(std::string& cause)
     return true;
 }
 
+QVAppDelegate::LaunchSets QVAppDelegate::readLaunchSets()
+{
+    LaunchSets sets;
+    sets.backup = target_->readBackup(sets.backupUnread);
+    sets.current = target_->readCurrent(sets.currentUnread);
+    return sets;
+}
+
+void QVAppDelegate::prefetchLaunchSets()
+{
+    launchSets_ = std::async(std::launch::async, [this] { return readLaunchSets(); });
+}
+
 void QVAppDelegate::applicationDidFinishLaunching(const NSNotification&)
 {
-    std::vector<QVAlertTexts::UnreadFolder> unread;
-    backup_ = target_->readBackup(unread);
+    LaunchSets sets = launchSets_.valid() ? launchSets_.get() : readLaunchSets();
+    backup_ = std::move(sets.backup);
     if (!backup_) {
-        backup_ = target_->readCurrent(unread);
+        // The target's Trash becomes the backup; both folders say why, when it cannot.
+        backup_ = std::move(sets.current);
+        std::vector<QVAlertTexts::UnreadFolder> unread = std::move(sets.backupUnread);
+        unread.insert(unread.end(), sets.currentUnread.begin(), sets.currentUnread.end());
         backupUnread_ = backup_ ? std::vector<QVAlertTexts::UnreadFolder>{} : unread;
         std::string cause;
         (void)writeBackup(cause);
         current_ = backup_;
     } else {
         backupUnread_.clear();
-        std::vector<QVAlertTexts::UnreadFolder> ignored;
-        current_ = target_->readCurrent(ignored);
+        current_ = std::move(sets.current);
     }
+    traceStep("pictures-read");
     show(currentImage_, current_);
     show(backupImage_, backup_);
     showStatus(target_->launchStatus());
@@ -112,6 +129,7 @@ bool QVAppDelegate::applicationShouldTerminateAfterLastWindowClosed(NSApplicatio
 
 void QVAppDelegate::setIconPressed(QObject*)
 {
+    traceStep("set-pressed");
     auto icon = QVSimpleTrashIcon::trashWithFull(fullImage_ ? fullImage_->image() : nullptr,
                                                  emptyImage_ ? emptyImage_->image() : nullptr);
     if (!icon) {
@@ -135,6 +153,7 @@ void QVAppDelegate::setTrashIcon(std::shared_ptr<QVSimpleTrashIcon> icon)
                                   QVAlertTexts::failureDetail(cause), text(QVAlertTexts::kOK));
         return;
     }
+    traceStep("set-written");
     current_ = std::move(icon);
     show(currentImage_, current_);
     target_->restartNecessaryServices();

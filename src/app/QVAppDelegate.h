@@ -10,6 +10,7 @@
 #include "trash/QVTrashTarget.h"
 
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,9 @@ public:
     // "/System/Library/CoreServices/Dock.app/Contents/Resources".
     static std::string dockResourcesPath();
 
+    // Starts reading the backup and the target's Trash on a thread of their own while
+    // the window is built; the launch then takes what it read instead of reading.
+    void prefetchLaunchSets();
     void applicationDidFinishLaunching(const NSNotification& notification) override;
     bool applicationShouldTerminateAfterLastWindowClosed(NSApplication& sender) override;
 
@@ -64,6 +68,12 @@ public:
     const std::shared_ptr<QVSimpleTrashIcon>& current() const { return current_; }
 
 private:
+    struct LaunchSets {
+        std::shared_ptr<QVSimpleTrashIcon> backup, current;
+        std::vector<QVAlertTexts::UnreadFolder> backupUnread, currentUnread;
+    };
+    LaunchSets readLaunchSets();
+
     // Writes the backup set into the backup folder. The flow goes on whatever the
     // result, but a failure, or a backup that there was nothing to make from, is
     // logged and false with `cause` in words: a missing backup must not go unnoticed.
@@ -86,4 +96,6 @@ private:
     std::function<void(const std::string&)> status_;
     // Why backup_ is null: the folders it was last read from.
     std::vector<QVAlertTexts::UnreadFolder> backupUnread_;
+    // After target_, so that it is waited for before the target goes.
+    std::future<LaunchSets> launchSets_;
 };

@@ -86,13 +86,15 @@ void wireNewTrash(QMainWindow& window, Ui::QVMainWindow& ui)
 NSMainInterface QVLoadMainWindow()
 {
     QVInstallTranslations();
+    // The pictures are read while the window is built.
+    auto delegate = std::make_unique<QVAppDelegate>(QVMakeChosenTrashTarget());
+    delegate->prefetchLaunchSets();
     auto window = std::make_unique<QMainWindow>();
     Ui::QVMainWindow ui;
     ui.setupUi(window.get());
     window->setWindowIcon(QIcon(QString::fromStdString(
         stringByAppendingPathComponent(NSApplicationResourcePath(), kWindowIcon))));
 
-    auto delegate = std::make_unique<QVAppDelegate>(QVMakeChosenTrashTarget());
     const std::string panelTitle = delegate->target().panelTitle();
     if (!panelTitle.empty()) ui.dockGroup->setTitle(QVWindowTexts::targetPanelTitle(panelTitle));
     QMainWindow* shown = window.get();

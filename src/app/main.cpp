@@ -11,6 +11,7 @@
 #include "app/QVVectorPicture.h"
 #include "desktop/QVDesktopTarget.h"
 #include "platform/foundation/NSProcess.h"
+#include "platform/foundation/StepTrace.h"
 #include "platform/security/Authorization.h"
 #include "platform/ui/NSApplication.h"
 #include "platform/ui/NSBundle.h"
@@ -109,6 +110,7 @@ int runAsOwnerOfTheDock(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    traceStep("main");
     NSApplicationScope scope;
     if (argc >= 2 && argv[1] == kDesktopOption) {
         if (argc > 2) {

@@ -8,11 +8,15 @@
 #include "dock/SessionRequest.h"
 #include "dock/DockWindow.h"
 #include "dock/TrashWatcher.h"
+#include "platform/foundation/StepTrace.h"
+
+#include "platform/foundation/NSProcess.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <cstdio>
+#include <filesystem>
+#include <future>
 #include <memory>
 #include <unistd.h>
 
@@ -35,12 +39,19 @@ void saveGrab(DockWindow& window, const QString& path)
 
 int main(int argc, char** argv)
 {
+    traceStep("main");
     installImmediateExitOnSIGTERM();
+    // The pictures come from files alone, so they are read while Qt starts; the
+    // resources sit beside the bundle's MacOS folder.
+    const std::string resources =
+        (std::filesystem::path(NSExecutablePath()).parent_path().parent_path() / "Resources").string();
+    std::future<DockPictureLoad> loading = std::async(std::launch::async, [resources] {
+        return loadDockPictures(resources, kDockVarFolders, ::geteuid());
+    });
     QApplication application(argc, argv);
-
-    const QString resources = QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../Resources");
-    DockPictureLoad load =
-        loadDockPictures(QFile::encodeName(resources).toStdString(), kDockVarFolders, ::geteuid());
+    traceStep("application");
+    DockPictureLoad load = loading.get();
+    traceStep(load.fromCache ? "pictures-from-cache" : "pictures-from-resources");
     (void)std::fprintf(stderr, "%s\n", load.logLine.c_str());
     (void)std::fflush(stderr);
 
@@ -70,5 +81,6 @@ int main(int argc, char** argv)
 
     window.placeAtBottomOfScreen();
     window.showAsDock();
+    traceStep("shown");
     return application.exec();
 }

@@ -3,6 +3,7 @@
 #include "platform/ui/QImageBridge.h"
 #include "dock/DockLayout.h"
 #include "dock/DockWindowType.h"
+#include "platform/foundation/StepTrace.h"
 
 #include <QPainter>
 #include <QScreen>
@@ -57,6 +58,7 @@ void DockWindow::showAsDock()
 
 void DockWindow::paintEvent(QPaintEvent*)
 {
+    traceStepOnce(firstPaintTraced_, "first-paint");
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.fillRect(rect(), QColor::fromRgba(kDockBackgroundColor));

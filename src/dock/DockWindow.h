@@ -27,4 +27,5 @@ protected:
 private:
     std::array<QImage, kDockTrashSlotCount> images_;  // null: an empty slot
     bool trashFull_ = false;
+    bool firstPaintTraced_ = false;
 };

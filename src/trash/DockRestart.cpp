@@ -6,6 +6,7 @@
 #include "platform/foundation/NSLog.h"
 #include "platform/foundation/NSItemRemoval.h"
 #include "platform/foundation/NSProcess.h"
+#include "platform/foundation/StepTrace.h"
 #include "trash/QVSimpleTrashIcon.h"
 
 #include <cerrno>
@@ -92,8 +93,12 @@ void purgeIconCaches(const std::string& root)
 std::string restartNecessaryServices(const std::string& root, const DockServices& services)
 {
     purgeIconCaches(root);
+    traceStep("caches-purged");
     services.endDocks();
-    return services.startDock();
+    traceStep("dock-ended");
+    std::string failure = services.startDock();
+    traceStep("dock-opened");
+    return failure;
 }
 
 DockServices systemDockServices()

@@ -1,12 +1,16 @@
 #include "app/AppTestSupport.h"
+#include "app/QVTargetChoice.h"
 
 #include "platform/foundation/TemporaryFolder.h"
 #include "platform/ui/UITestSupport.h"
+#include "trash/QVDockTarget.h"
 #include "trash/QVSimpleTrashIcon.h"
 
 #include <QPushButton>
 
 #include <filesystem>
+#include <mutex>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -75,6 +79,56 @@ TEST_F(LaunchTest, APlainFileAtTheBackupPathStaysAndBothWellsShowTheDock)
     EXPECT_EQ(delegate()->current(), delegate()->backup());
     EXPECT_EQ(well("backupImage")->image(), delegate()->current()->empty2x());
     EXPECT_EQ(pixelsOf(well("currentImage")->image().get()), pixelsInFolder(kDock).at("trashempty@2x.png"));
+}
+
+// The Dock's own target, noting on which thread each set is read.
+class ReadRecordingDockTarget : public QVDockTarget {
+public:
+    struct Reads {
+        std::mutex lock;
+        std::vector<std::thread::id> backup, current;
+    };
+    explicit ReadRecordingDockTarget(Reads& reads) : reads_(reads) {}
+    std::shared_ptr<QVSimpleTrashIcon> readBackup(std::vector<QVUnreadFolder>& unread) override
+    {
+        note(reads_.backup);
+        return QVDockTarget::readBackup(unread);
+    }
+    std::shared_ptr<QVSimpleTrashIcon> readCurrent(std::vector<QVUnreadFolder>& unread) override
+    {
+        note(reads_.current);
+        return QVDockTarget::readCurrent(unread);
+    }
+
+private:
+    void note(std::vector<std::thread::id>& threads)
+    {
+        const std::lock_guard<std::mutex> held(reads_.lock);
+        threads.push_back(std::this_thread::get_id());
+    }
+    Reads& reads_;
+};
+
+TEST_F(LaunchTest, BothSetsAreReadOnceAwayFromTheWindowsThreadWhileTheWindowIsBuilt)
+{
+    for (const bool backupThere : {false, true}) {
+        SCOPED_TRACE(backupThere ? "a backup" : "no backup yet");
+        ReadRecordingDockTarget::Reads reads;
+        QVChooseTrashTarget([&reads] { return std::make_unique<ReadRecordingDockTarget>(reads); });
+        launch();
+        QVChooseTrashTarget({});
+        const std::lock_guard<std::mutex> held(reads.lock);
+        ASSERT_EQ(reads.backup.size(), 1u);
+        ASSERT_EQ(reads.current.size(), 1u);
+        EXPECT_NE(reads.backup[0], std::this_thread::get_id());
+        EXPECT_NE(reads.current[0], std::this_thread::get_id());
+        ASSERT_TRUE(delegate()->current());
+        ASSERT_TRUE(delegate()->backup());
+        EXPECT_EQ(backupThere, delegate()->current() != delegate()->backup());
+        EXPECT_EQ(pixelsOf(well("currentImage")->image().get()), pixelsInFolder(kDock).at("trashempty@2x.png"));
+        EXPECT_EQ(pixelsOf(well("backupImage")->image().get()), pixelsInFolder(kBackup).at("trashempty@2x.png"));
+        interface_ = {};
+    }
 }
 
 TEST_F(LaunchTest, AnExistingBackupIsReadApartFromTheDock)

@@ -2,9 +2,11 @@
 
 #include "platform/foundation/NSPathUtilities.h"
 #include "platform/foundation/NSProcess.h"
+#include "platform/foundation/StepTrace.h"
 #include "platform/ui/NSApplication_p.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QTimer>
 #include <QWidget>
 
@@ -36,6 +38,19 @@ ApplicationHolder& preLoopHolder()
     static ApplicationHolder* holder = std::make_unique<ApplicationHolder>().release();
     return *holder;
 }
+
+// Notes the first paint of the main window for the step trace, then steps aside.
+class FirstPaintTrace : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            traceStep("first-paint");
+            watched->removeEventFilter(this);
+        }
+        return false;
+    }
+};
 
 }  // namespace
 
@@ -85,11 +100,13 @@ int NSApplicationMain(int argc, char** argv)
     std::unique_ptr<QApplication> ownApplication;
     if (!QCoreApplication::instance()) ownApplication = std::make_unique<QApplication>(argc, argv);
     QApplication& qtApplication = NSEnsureQApplication();
+    traceStep("application");
     if (!mainInterfaceLoader()) {
         (void)std::fprintf(stderr, "NSApplicationMain: the application names no main interface\n");
         return 1;
     }
     NSMainInterface interface = mainInterfaceLoader()();
+    traceStep("interface");
     NSApplication& application = NSApplication::sharedApplication();
     application.setDelegate(interface.delegate.get());
 
@@ -101,10 +118,16 @@ int NSApplicationMain(int argc, char** argv)
         NSApplicationDelegate* delegate = application.delegate();
         if (delegate && delegate->applicationShouldTerminateAfterLastWindowClosed(application)) application.terminate();
     });
-    if (interface.window) interface.window->show();
+    FirstPaintTrace firstPaint;
+    if (interface.window) {
+        interface.window->installEventFilter(&firstPaint);
+        interface.window->show();
+        traceStep("shown");
+    }
     QTimer::singleShot(0, &guard, [&application] {
         if (NSApplicationDelegate* delegate = application.delegate())
             delegate->applicationDidFinishLaunching(NSNotification{"NSApplicationDidFinishLaunchingNotification"});
+        traceStep("launched");
     });
 
     int status = qtApplication.exec();
