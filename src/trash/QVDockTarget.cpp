@@ -63,7 +63,8 @@ std::string QVDockTarget::backupLocation() const
 
 std::shared_ptr<QVSimpleTrashIcon> QVDockTarget::readBackup(std::vector<QVUnreadFolder>& unread)
 {
-    return QVReadTrashSet(backupPath(), unread);
+    // Reading makes nothing: the folder is made when a backup is written into it.
+    return QVReadTrashSet(kBackupPath, unread);
 }
 
 std::shared_ptr<QVSimpleTrashIcon> QVDockTarget::readCurrent(std::vector<QVUnreadFolder>& unread)

@@ -158,8 +158,8 @@ TEST_F(LaunchTest, AnUnreadableDockAtFirstLaunchLeavesBothWellsEmptyAndSaysWhy)
     EXPECT_EQ(well("backupImage")->image(), nullptr);
     EXPECT_TRUE(namesIn(kBackup).empty());
 
-    const std::string backupWhy = "No Trash pictures could be read from " + kBackup +
-                                  ": it holds no readable 256\u00A0×\u00A0256 trashempty@2x.png and trashfull@2x.png.";
+    // There was no backup folder yet: reading it makes none.
+    const std::string backupWhy = "No Trash pictures could be read from " + kBackup + ": nothing is there.";
     const std::string dockWhy = "No Trash pictures could be read from " + kDock + ": nothing is there.";
     EXPECT_EQ(log.text(), "Trash Editor: no backup was made. " + backupWhy + " " + dockWhy + "\n");
     AlertAnswerer answerer({"OK"});
