@@ -5,6 +5,7 @@
 #include "dock/DockMenu.h"
 #include "dock/DockPictureLoading.h"
 #include "dock/DockSignals.h"
+#include "dock/DockTranslations.h"
 #include "dock/SessionRequest.h"
 #include "dock/DockWindow.h"
 #include "dock/TrashWatcher.h"
@@ -49,6 +50,7 @@ int main(int argc, char** argv)
         return loadDockPictures(resources, kDockVarFolders, ::geteuid());
     });
     QApplication application(argc, argv);
+    (void)installDockTranslations(application, dockTranslationFolders(resources));
     traceStep("application");
     DockPictureLoad load = loading.get();
     traceStep(load.fromCache ? "pictures-from-cache" : "pictures-from-resources");

@@ -1,10 +1,12 @@
 // The Dock's context menu in the test's own process, on Qt's offscreen platform.
 #include "DockTestSupport.h"
 #include "dock/DockMenu.h"
+#include "dock/DockTranslations.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
+#include <QTranslator>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <memory>
@@ -123,6 +125,35 @@ TEST_F(DockMenuTest, QuitEndsTheEventLoopWithStatusZero)
     // A second, failing exit comes later and must not be reached.
     QTimer::singleShot(10000, [] { QCoreApplication::exit(3); });
     EXPECT_EQ(0, QApplication::exec());
+}
+
+// The built catalogues, found as the Dock finds them in its bundle, give the menu and
+// its failure box in the user's language.
+TEST_F(DockMenuTest, TheMenuSpeaksGermanAndFrenchFromTheBundlesCatalogues)
+{
+    struct Language {
+        const char* name;
+        const char* open;
+        const char* quit;
+    };
+    for (const Language language : {Language{"de_DE", "Papierkorb-Editor öffnen", "Beenden"},
+                                    Language{"fr_FR", "Ouvrir l’éditeur de corbeille", "Quitter"}}) {
+        SCOPED_TRACE(language.name);
+        QLocale::setDefault(QLocale(QString::fromLatin1(language.name)));
+        const QString loaded = installDockTranslations(
+            *QCoreApplication::instance(), dockTranslationFolders(QV_DOCK_BUNDLE "/Contents/Resources"));
+        EXPECT_EQ(loaded.toStdString(), language.name);
+        DockMenu menu(DockEditorRoute{"", ""});
+        const QList<QAction*> entries = menu.actions();
+        ASSERT_EQ(entries.size(), 2);
+        EXPECT_EQ(entries[0]->text().toStdString(), language.open);
+        EXPECT_EQ(entries[1]->text().toStdString(), language.quit);
+        for (QTranslator* translator : QCoreApplication::instance()->findChildren<QTranslator*>()) {
+            const std::unique_ptr<QTranslator> owned(translator);
+            QCoreApplication::removeTranslator(owned.get());
+        }
+    }
+    QLocale::setDefault(QLocale::c());
 }
 
 }  // namespace

@@ -1,0 +1,17 @@
+#pragma once
+// The Dock's texts in the user's language: its own catalogue "Dock_<language>.qm", from
+// the first of the given folders that has one, and Qt's own for the buttons of its
+// message boxes.
+
+#include <QCoreApplication>
+#include <string>
+#include <vector>
+
+// Where the Dock looks: the translations of its own bundle (the copy in the user's
+// root), then those of the installed bundle, whose path is fixed when it is built,
+// for a root laid out before its catalogues existed.
+std::vector<std::string> dockTranslationFolders(const std::string& resources);
+
+// Installs the translators into `application`, which owns them; returns the language
+// of the Dock's own catalogue, or an empty string when none matched.
+QString installDockTranslations(QCoreApplication& application, const std::vector<std::string>& folders);
