@@ -68,11 +68,11 @@ private:
     std::vector<Polygon> polygons_;
 };
 
-// Exact-area rasterising with accumulation rows kept between calls, for a shape made
-// and used a band of rows at a time: the rows are cleared once, not once per band.
 // Whether a mask for a fill leaves its rows' fully covered runs out of the bytes.
 enum class SolidRuns { written, apart };
 
+// Exact-area rasterising with accumulation rows kept between calls, for a shape made
+// and used a band of rows at a time: the rows are cleared once, not once per band.
 class CoverageRasterizer {
 public:
     explicit CoverageRasterizer(std::int64_t width);  // the widest area rasterised
