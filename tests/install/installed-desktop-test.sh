@@ -160,17 +160,8 @@ end_everything() {
   within 50 none_of_ours || for pid in $(ours); do kill -KILL "$pid" 2>/dev/null || true; done
 }
 
-# Waits up to $1 tenths of a second for the command after it to succeed.
-within() {
-  local tenths=$1 deadline
-  shift
-  deadline=$(($(date +%s%1N) + tenths))
-  while :; do
-    "$@" && return 0
-    [ "$(date +%s%1N)" -lt "$deadline" ] || return 1
-    sleep 0.1
-  done
-}
+# within TENTHS COMMAND...
+. "$(dirname "$0")/../support/within.sh"
 
 x() { DISPLAY=":$display" "$@"; }
 window_named() { x xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1; }

@@ -89,16 +89,8 @@ for path in "${real_paths[@]}"; do
   if [ -e "$path" ]; then echo "$path"; fi
 done >"$work/real-paths-before"
 
-# Waits up to $1 tenths of a second for the command after it to succeed.
-within() {
-  local tenths=$1
-  shift
-  for _ in $(seq "$tenths"); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
+# within TENTHS COMMAND...
+. "$(dirname "$0")/../support/within.sh"
 x() { DISPLAY=":$display" "$@"; }
 window_named() { x xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1; }
 has_window() { [ -n "$(window_named "$1")" ]; }

@@ -54,16 +54,8 @@ fail() {
 }
 note() { echo "-- [$case] $*"; }
 
-# Waits up to $1 tenths of a second for the command after it to succeed.
-within() {
-  local tenths=$1
-  shift
-  for _ in $(seq "$tenths"); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
+# within TENTHS COMMAND...
+. "$(dirname "$0")/../../support/within.sh"
 
 # --- the installed layout, reachable by the users ---------------------------------
 # Not below /tmp, which the view replaces with one of its own: the launcher runs
