@@ -44,13 +44,13 @@ int main(int argc, char** argv)
     installImmediateExitOnSIGTERM();
     // The pictures come from files alone, so they are read while Qt starts; the
     // resources sit beside the bundle's MacOS folder.
-    const std::string resources =
-        (std::filesystem::path(NSExecutablePath()).parent_path().parent_path() / "Resources").string();
+    const std::filesystem::path contents = std::filesystem::path(NSExecutablePath()).parent_path().parent_path();
+    const std::string resources = (contents / "Resources").string();
     std::future<DockPictureLoad> loading = std::async(std::launch::async, [resources] {
         return loadDockPictures(resources, kDockVarFolders, ::geteuid());
     });
     QApplication application(argc, argv);
-    (void)installDockTranslations(application, dockTranslationFolders(resources));
+    (void)installDockTranslations(application, dockTranslationFolders(contents.string()));
     traceStep("application");
     DockPictureLoad load = loading.get();
     traceStep(load.fromCache ? "pictures-from-cache" : "pictures-from-resources");

@@ -18,9 +18,9 @@ bool loadInto(QCoreApplication& application, const QString& name, const QString&
 
 }  // namespace
 
-std::vector<std::string> dockTranslationFolders(const std::string& resources)
+std::vector<std::string> dockTranslationFolders(const std::string& contents)
 {
-    return {resources + "/translations", QV_INSTALLED_DOCK_TRANSLATIONS};
+    return {contents + "/translations", QV_INSTALLED_DOCK_TRANSLATIONS};
 }
 
 QString installDockTranslations(QCoreApplication& application, const std::vector<std::string>& folders)

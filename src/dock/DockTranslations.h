@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
-// Where the Dock looks: the translations of its own bundle (the copy in the user's
-// root), then those of the installed bundle, whose path is fixed when it is built,
+// Where the Dock looks: the translations folder in its own bundle's Contents folder
+// `contents` (the copy in the user's root; beside Resources, which holds the Trash
+// pictures alone), then the installed bundle's, whose path is fixed when it is built,
 // for a root laid out before its catalogues existed.
-std::vector<std::string> dockTranslationFolders(const std::string& resources);
+std::vector<std::string> dockTranslationFolders(const std::string& contents);
 
 // Installs the translators into `application`, which owns them; returns the language
 // of the Dock's own catalogue, or an empty string when none matched.

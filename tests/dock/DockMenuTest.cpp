@@ -141,7 +141,7 @@ TEST_F(DockMenuTest, TheMenuSpeaksGermanAndFrenchFromTheBundlesCatalogues)
         SCOPED_TRACE(language.name);
         QLocale::setDefault(QLocale(QString::fromLatin1(language.name)));
         const QString loaded = installDockTranslations(
-            *QCoreApplication::instance(), dockTranslationFolders(QV_DOCK_BUNDLE "/Contents/Resources"));
+            *QCoreApplication::instance(), dockTranslationFolders(QV_DOCK_BUNDLE "/Contents"));
         EXPECT_EQ(loaded.toStdString(), language.name);
         DockMenu menu(DockEditorRoute{"", ""});
         const QList<QAction*> entries = menu.actions();
