@@ -95,8 +95,9 @@ void prepare(const FillCase& c, const Bitmap& bitmap)
     }
 }
 
-// The fill as it was made before solid runs: every band's whole mask, through fillCoverage.
-void fillThroughWholeMasks(CGContextRef context, CGRect rect, Stores stores)
+// An ellipse filled band by band through fillCoverage, its rows' solid runs `runs`:
+// written into the whole mask, as the fill was made before solid runs, or apart.
+void fillEllipseBands(CGContextRef context, CGRect rect, SolidRuns runs, Stores stores)
 {
     BitmapContext& target = impl(context);
     std::vector<DevicePolygon> shapes{ellipsePolygon(rect, userToDevice(target))};
@@ -107,26 +108,7 @@ void fillThroughWholeMasks(CGContextRef context, CGRect rect, Stores stores)
     CoverageRasterizer rasterizer(area.width());
     CoverageMask band;
     for (std::int64_t y = area.y0; y < area.y1; y += kFillBandRows) {
-        rasterizer.rasterize(edges, {area.x0, y, area.x1, std::min(y + kFillBandRows, area.y1)}, band,
-                             SolidRuns::written);
-        fillCoverage(target, band, stores);
-    }
-}
-
-// The same bands with their solid runs apart, filled with the stores given.
-void fillWithSolidRuns(CGContextRef context, CGRect rect, Stores stores)
-{
-    BitmapContext& target = impl(context);
-    std::vector<DevicePolygon> shapes{ellipsePolygon(rect, userToDevice(target))};
-    if (shapes[0].empty()) return;
-    const IntRect area = polygonsBounds(shapes, drawableBounds(target));
-    if (area.empty()) return;
-    const ShapeEdges edges(shapes, area);
-    CoverageRasterizer rasterizer(area.width());
-    CoverageMask band;
-    for (std::int64_t y = area.y0; y < area.y1; y += kFillBandRows) {
-        rasterizer.rasterize(edges, {area.x0, y, area.x1, std::min(y + kFillBandRows, area.y1)}, band,
-                             SolidRuns::apart);
+        rasterizer.rasterize(edges, {area.x0, y, area.x1, std::min(y + kFillBandRows, area.y1)}, band, runs);
         fillCoverage(target, band, stores);
     }
 }
@@ -144,7 +126,7 @@ TEST_P(SolidRunFillTest, FillGivesTheBytesOfTheWholeMask)
     const FillCase& c = GetParam();
     const Bitmap expected = patterned(c.width, c.height);
     prepare(c, expected);
-    fillThroughWholeMasks(expected.context(), c.rect, Stores::Cached);
+    fillEllipseBands(expected.context(), c.rect, SolidRuns::written, Stores::Cached);
 
     const Bitmap filled = patterned(c.width, c.height);
     prepare(c, filled);
@@ -154,7 +136,7 @@ TEST_P(SolidRunFillTest, FillGivesTheBytesOfTheWholeMask)
     for (const Stores stores : {Stores::Cached, Stores::Streamed}) {
         const Bitmap apart = patterned(c.width, c.height);
         prepare(c, apart);
-        fillWithSolidRuns(apart.context(), c.rect, stores);
+        fillEllipseBands(apart.context(), c.rect, SolidRuns::apart, stores);
         EXPECT_TRUE(sameBytes(apart, expected)) << (stores == Stores::Cached ? "cached" : "streamed") << " stores";
     }
 }
