@@ -211,8 +211,9 @@ bool setNewTrash(QVDesktopTarget& target, const QVSimpleTrashIcon& set, Sample* 
     const auto written = Clock::now();
     target.restartNecessaryServices();
     const auto restarted = Clock::now();
+    // A set that went as it should leaves no notice; one that did not says why.
     const std::string notice = target.takeNotice();
-    if (!notice.starts_with("The new Trash shows")) std::fprintf(stderr, "notice: %s\n", notice.c_str());
+    if (!notice.empty()) std::fprintf(stderr, "notice: %s\n", notice.c_str());
     if (sample) {
         sample->writeSet = Milliseconds(written - start).count();
         sample->restart = Milliseconds(restarted - written).count();
