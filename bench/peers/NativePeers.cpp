@@ -378,7 +378,7 @@ void codecRows(const std::string& dir)
                cinfo.out_color_space = JCS_EXT_ARGB;
                jpeg_start_decompress(&cinfo);
                const std::size_t stride = std::size_t(cinfo.output_width) * 4;
-               std::unique_ptr<std::uint8_t[]> argb(new std::uint8_t[stride * cinfo.output_height]);
+               auto argb = std::make_unique_for_overwrite<std::uint8_t[]>(stride * cinfo.output_height);
                while (cinfo.output_scanline < cinfo.output_height) {
                    JSAMPROW row = argb.get() + std::size_t(cinfo.output_scanline) * stride;
                    jpeg_read_scanlines(&cinfo, &row, 1);
@@ -424,7 +424,7 @@ void colourRows(const std::string& dir)
                    cinfo.out_color_space = alpha ? JCS_EXT_ARGB : JCS_RGB;
                    jpeg_start_decompress(&cinfo);
                    const std::size_t stride = std::size_t(cinfo.output_width) * (alpha ? 4 : 3);
-                   std::unique_ptr<std::uint8_t[]> pixels(new std::uint8_t[stride * cinfo.output_height]);
+                   auto pixels = std::make_unique_for_overwrite<std::uint8_t[]>(stride * cinfo.output_height);
                    while (cinfo.output_scanline < cinfo.output_height) {
                        JSAMPROW row = pixels.get() + std::size_t(cinfo.output_scanline) * stride;
                        jpeg_read_scanlines(&cinfo, &row, 1);

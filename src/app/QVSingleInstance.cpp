@@ -10,6 +10,7 @@
 #include <QVariantMap>
 #include <QWidget>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -63,8 +64,9 @@ QVSingleInstance::QVSingleInstance(const QString& busName, int& argc, char** arg
     if (!sessionBusIsThere()) return;
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) return;
-    // The object first, so that a start racing this one finds it behind the name.
-    new ApplicationAdaptor(this);
+    // The object first, so that a start racing this one finds it behind the name. The
+    // adaptor belongs to this object, its parent.
+    (void)std::make_unique<ApplicationAdaptor>(this).release();
     bus.registerObject(objectPathOf(busName), this);
     QDBusConnectionInterface* daemon = bus.interface();
     for (int attempt = 0; attempt < 2; ++attempt) {
